@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Sets up a new data directory: the database file with every table and the shipped rows.
+// The program itself never creates tables; this runs from the installer and test fixtures.
+class Installation
+{
+public:
+    // Creates `dataDir` and its database; raises when a database is already there.
+    static void createDatabase(const QString &dataDir);
+    // Creates the database when missing and points the alias RuveloLink at `dataDir`.
+    // Returns false (with `error` set) on failure.
+    static bool install(const QString &dataDir, QString *error = nullptr);
+};
