@@ -9,7 +9,11 @@ class Installation
 public:
     // Creates `dataDir` and its database; raises when a database is already there.
     static void createDatabase(const QString &dataDir);
-    // Creates the database when missing and points the alias RuveloLink at `dataDir`.
+    // Creates every table and the shipped rows in an empty database on a PostgreSQL server
+    // (postgresql://user:password@host:port/database); raises when tables are already there.
+    static void createServerDatabase(const QString &url);
+    // Creates the database when missing and points the alias RuveloLink at `dataDir` (or at
+    // a server URL, whose database is set up when it has no tables yet).
     // Returns false (with `error` set) on failure.
     static bool install(const QString &dataDir, QString *error = nullptr);
 };
