@@ -1,5 +1,6 @@
 #include "installation.h"
 #include "databaseengine.h"
+#include "postgresengine.h"
 #include "settingsstore.h"
 #include "sqliteengine.h"
 
@@ -10,13 +11,16 @@
 #include <cstdio>
 
 // Sets up the data directory with its database and records the alias RuveloLink.
-// Usage: ruvelo-install [DATA_DIRECTORY]. Without a directory an alias that already points
-// at a database is kept; otherwise the user's data location is set up.
+// Usage: ruvelo-install [DATA_DIRECTORY | postgresql://user:password@host:port/database].
+// Without an argument an alias that already points at a database is kept; otherwise the
+// user's data location is set up. A server database gets its tables when it has none.
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QString dataDir = app.arguments().value(1);
-    if (dataDir.isEmpty() && AliasExists(MainAliasName) && QFileInfo::exists(SqliteEngine::filePath(GetAliasPath(MainAliasName)))) {
+    const QString current = GetAliasPath(MainAliasName);
+    if (dataDir.isEmpty() && AliasExists(MainAliasName)
+        && (PostgresEngine::isServerAlias(current) || QFileInfo::exists(SqliteEngine::filePath(current)))) {
         std::printf("RuveloLink -> %s\n", qPrintable(GetAliasPath(MainAliasName)));
         return 0;
     }
@@ -27,6 +31,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "ruvelo-install: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("RuveloLink -> %s (settings: %s)\n", qPrintable(QDir(dataDir).absolutePath()), qPrintable(SettingsStore::fileName()));
+    std::printf("RuveloLink -> %s (settings: %s)\n", qPrintable(GetAliasPath(MainAliasName)), qPrintable(SettingsStore::fileName()));
     return 0;
 }
