@@ -7,6 +7,7 @@
 #include "engineerror.h"
 #include "postgresengine.h"
 #include "sqliteengine.h"
+#include "sqliteschemaupgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@ void Installation::createDatabase(const QString &dataDir)
             DatabaseEngine::Transaction transaction(engine);
             for (const QString &statement : SchemaDefinition::shipped().sqliteStatements())
                 engine.run(statement);
+            engine.run(QStringLiteral("PRAGMA user_version=%1").arg(SqliteSchemaUpgrade::CurrentVersion));
             for (const QString &statement : SchemaDefinition::shippedRows())
                 engine.run(statement);
             transaction.commit();

@@ -3,6 +3,7 @@
 #include "engineerror.h"
 #include "schemadefinition.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -76,6 +77,44 @@ void PostgresEngine::openConnection()
     }
     // Dates travel as ISO text whatever the server's default.
     QSqlQuery(db).exec(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
+    createMissingIndexes();
+}
+
+void PostgresEngine::createMissingIndexes()
+{
+    // One query on every connection; the indexes a newer version lists are made once, by
+    // the first client that finds them missing, under a lock that other clients wait for.
+    const auto missing = [this] {
+        QSet<QString> tables;
+        QSet<QString> indexes;
+        QSqlQuery query = run(QStringLiteral(
+            "SELECT 'T', upper(tablename) FROM pg_tables WHERE schemaname = current_schema() UNION ALL "
+            "SELECT 'I', upper(indexname) FROM pg_indexes WHERE schemaname = current_schema()"));
+        while (query.next())
+            (query.value(0).toString() == QLatin1String("T") ? tables : indexes).insert(query.value(1).toString());
+        QStringList statements;
+        for (const SchemaTable &table : SchemaDefinition::shipped().tables()) {
+            if (!tables.contains(table.name.toUpper()))
+                continue;
+            for (const QStringList &columns : table.indexes) {
+                if (!indexes.contains(SchemaDefinition::indexName(table, columns).toUpper()))
+                    statements << SchemaDefinition::createIndexStatement(table, columns);
+            }
+        }
+        return statements;
+    };
+    if (missing().isEmpty())
+        return;
+    try {
+        Transaction transaction(*this);
+        run(QStringLiteral("SELECT pg_advisory_xact_lock(727274)"));
+        for (const QString &statement : missing())
+            run(statement);
+        transaction.commit();
+    } catch (const AppError &failure) {
+        // An account without the right to create indexes still works, only slower.
+        qWarning("Indexes not created: %s", failure.what());
+    }
 }
 
 void PostgresEngine::raise(const QSqlError &error) const

@@ -33,6 +33,9 @@ protected:
     void openConnection() override;
 
 private:
+    // Creates the indexes of the schema that the database lacks (made by an earlier version).
+    void createMissingIndexes();
+
     QUrl m_server;
     PostgresDialect m_dialect;
 };

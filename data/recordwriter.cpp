@@ -2,6 +2,8 @@
 
 #include "apperror.h"
 #include "databaseengine.h"
+#include "engineerror.h"
+#include "gbkwidth.h"
 #include "sqldialect.h"
 
 #include <QDate>
@@ -161,10 +163,30 @@ QVariant RecordWriter::storedValue(const QVariant &value, TQXField::Type type, c
 QStringList RecordWriter::tableColumns()
 {
     if (m_tableColumns.isEmpty()) {
-        for (const ColumnInfo &column : m_engine.columns(m_table))
+        for (const ColumnInfo &column : m_engine.columns(m_table)) {
             m_tableColumns << column.name;
+            if (column.type == QLatin1String("TEXT") && column.width > 0)
+                m_widths.insert(column.name.toUpper(), column.width);
+        }
     }
     return m_tableColumns;
+}
+
+void RecordWriter::checkWidths(const RecordValues &record, bool changedOnly)
+{
+    tableColumns();
+    for (int i = 0; i < record.names.size(); ++i) {
+        const auto width = m_widths.constFind(record.names.at(i).toUpper());
+        if (width == m_widths.cend() || record.types.at(i) != TQXField::Type::Text)
+            continue;
+        const QVariant &value = record.current.at(i);
+        if (value.isNull() || (changedOnly && value == record.old.value(i)))
+            continue;
+        const int used = gbkWidth(TQXField::text(value));
+        if (used > *width)
+            throw EngineError(EngineCondition::TooLarge, QStringLiteral("%1.%2: a value of width %3 does not fit width %4")
+                                                             .arg(m_table, record.names.at(i)).arg(used).arg(*width));
+    }
 }
 
 QVariantList RecordWriter::bind(const PositionalStatement &statement, const RecordValues &record,
@@ -192,6 +214,7 @@ QVariantList RecordWriter::bind(const PositionalStatement &statement, const Reco
 
 int RecordWriter::update(const RecordValues &record, const QString &keyCondition)
 {
+    checkWidths(record, true);
     const QString modify = m_statements.ModifySQL.join(QLatin1Char('\n'));
     const qsizetype where = wherePosition(modify);
     const PositionalStatement set = toPositional(where < 0 ? modify : modify.left(where));
@@ -226,6 +249,7 @@ int RecordWriter::update(const RecordValues &record, const QString &keyCondition
 
 void RecordWriter::insert(const RecordValues &record)
 {
+    checkWidths(record, false);
     if (!m_statements.InsertSQL.isEmpty()) {
         const PositionalStatement statement = toPositional(m_statements.InsertSQL.join(QLatin1Char('\n')));
         m_engine.run(statement.sql, bind(statement, record, std::nullopt));
@@ -267,6 +291,7 @@ std::optional<QSqlRecord> RecordWriter::read(const QString &condition)
 
 int RecordWriter::applyModify(const RecordValues &record)
 {
+    checkWidths(record, true);
     const PositionalStatement statement = toPositional(m_statements.ModifySQL.join(QLatin1Char('\n')));
     return m_engine.run(statement.sql, bind(statement, record, std::nullopt)).numRowsAffected();
 }

@@ -3,6 +3,7 @@
 #include "tqxfield.h"
 #include "updatestatements.h"
 
+#include <QHash>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
@@ -65,6 +66,11 @@ public:
     // Raises ConvertError for text that does not convert to the field's type.
     static QVariant storedValue(const QVariant &value, TQXField::Type type, const QString &name);
 
+    // Refuses, before any statement runs, a text wider than its column (gbkWidth against
+    // the declared width): EngineError(TooLarge), the same failure a width check raises.
+    // An edit checks only the values it changes.
+    void checkWidths(const RecordValues &record, bool changedOnly);
+
 private:
     QStringList tableColumns();
     // Binds the parameters of a statement; `stored` supplies values of columns that are not
@@ -76,4 +82,5 @@ private:
     QString m_table;
     UpdateStatements m_statements;
     QStringList m_tableColumns;
+    QHash<QString, int> m_widths;  // upper-case column name -> declared text width
 };

@@ -137,13 +137,15 @@ QStringList SchemaDefinition::createStatements(Engine engine) const
     for (const SchemaTable &table : m_tables) {
         QStringList parts;
         for (const SchemaColumn &column : table.columns) {
-            if (column.type == QLatin1String("TEXT"))
-                parts << QStringLiteral("%1 %3 CONSTRAINT width_%1 CHECK (gbk_width(%1) <= %2)")
-                             .arg(column.name).arg(column.width)
-                             // On the server text compares and sorts by code point, as on
-                             // the file, whatever the database's locale.
-                             .arg(sqlite ? QStringLiteral("VARCHAR(%1)").arg(column.width)
-                                         : QStringLiteral("VARCHAR COLLATE \"C\""));
+            if (column.type == QLatin1String("TEXT") && sqlite)
+                // The file names no function of the program's own, so SQLite's tools can
+                // check, recover and edit it; the declared width is the program's limit.
+                parts << QStringLiteral("%1 VARCHAR(%2)").arg(column.name).arg(column.width);
+            else if (column.type == QLatin1String("TEXT"))
+                // On the server text compares and sorts by code point, as on the file,
+                // whatever the database's locale; every client has gbk_width() there.
+                parts << QStringLiteral("%1 VARCHAR COLLATE \"C\" CONSTRAINT width_%1 CHECK (gbk_width(%1) <= %2)")
+                             .arg(column.name).arg(column.width);
             else if (column.type == QLatin1String("DATE") && sqlite)
                 parts << QStringLiteral("%1 DATE CONSTRAINT date_%1 CHECK (%1 IS NULL OR coalesce(date(%1, '+0 days') = %1, 0))").arg(column.name);
             else if (column.type == QLatin1String("FLOAT") && !sqlite)
@@ -155,12 +157,20 @@ QStringList SchemaDefinition::createStatements(Engine engine) const
         if (!table.unique.isEmpty())
             parts << QStringLiteral("UNIQUE (%1)").arg(table.unique.join(QLatin1Char(',')));
         statements << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table.name, parts.join(QLatin1String(",\n  ")));
-        for (const QStringList &index : table.indexes) {
-            statements << QStringLiteral("CREATE INDEX %1_%2 ON %1(%3)")
-                              .arg(table.name, index.join(QLatin1Char('_')), index.join(QLatin1Char(',')));
-        }
+        for (const QStringList &index : table.indexes)
+            statements << createIndexStatement(table, index);
     }
     return statements;
+}
+
+QString SchemaDefinition::indexName(const SchemaTable &table, const QStringList &columns)
+{
+    return table.name + QLatin1Char('_') + columns.join(QLatin1Char('_'));
+}
+
+QString SchemaDefinition::createIndexStatement(const SchemaTable &table, const QStringList &columns)
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2(%3)").arg(indexName(table, columns), table.name, columns.join(QLatin1Char(',')));
 }
 
 QStringList SchemaDefinition::shippedRows()

@@ -31,11 +31,16 @@ public:
     const QList<SchemaTable> &tables() const { return m_tables; }
     const SchemaTable *table(const QString &name) const;
 
-    // CREATE TABLE and CREATE INDEX statements. Widths are enforced by CHECK constraints
-    // named width_<column> over gbk_width(); on SQLite, which has no date type, dates are
-    // checked by constraints named date_<column>.
+    // CREATE TABLE and CREATE INDEX statements. On the server widths are enforced by CHECK
+    // constraints named width_<column> over gbk_width(); on SQLite the file declares them
+    // as VARCHAR(n) only and the program enforces them on its own connections (no stored
+    // statement may call a function that only the program registers). On SQLite, which has
+    // no date type, dates are checked by constraints named date_<column> over date().
     enum class Engine { Sqlite, Postgres };
     QStringList createStatements(Engine engine) const;
+    // The name and statement of one of a table's indexes.
+    static QString indexName(const SchemaTable &table, const QStringList &columns);
+    static QString createIndexStatement(const SchemaTable &table, const QStringList &columns);
     QStringList sqliteStatements() const { return createStatements(Engine::Sqlite); }
 
     // The shipped rows as statements.

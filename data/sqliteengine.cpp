@@ -2,6 +2,8 @@
 
 #include "engineerror.h"
 #include "gbkwidth.h"
+#include "sqliteschemaupgrade.h"
+#include "sqlitewidthguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,8 +146,22 @@ void SqliteEngine::openFile(bool create)
         disconnect();
         throw EngineError(EngineCondition::OpenFailed, error.text(), error.nativeErrorCode().toInt());
     }
+    // An upgrade that fails must leave the file as it was, its journal mode included.
+    if (handle && !create) {
+        try {
+            SqliteSchemaUpgrade::apply(handle);
+        } catch (...) {
+            probe = QSqlQuery();
+            db = QSqlDatabase();
+            disconnect();
+            throw;
+        }
+    }
     // WAL lets readers and one writer work side by side; a read-only file keeps its mode.
     probe.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    probe = QSqlQuery();
+    if (handle)
+        SqliteWidthGuard::install(handle);
 }
 
 void SqliteEngine::raise(const QSqlError &error) const

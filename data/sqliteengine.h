@@ -4,8 +4,10 @@
 #include "sqlitedialect.h"
 
 // The embedded default: the whole database is one SQLite file in the data directory.
-// Every connection registers gbk_width() (the schema's width checks use it), turns on
-// foreign keys and WAL, and waits for other writers instead of failing at once.
+// Every connection registers gbk_width(), turns on foreign keys and WAL, and waits for other
+// writers instead of failing at once. Opening a file upgrades it to this version's layout
+// (SqliteSchemaUpgrade) and guards the program's writes to the declared text widths
+// (SqliteWidthGuard); the file itself needs nothing of the program.
 class SqliteEngine final : public DatabaseEngine
 {
 public:
@@ -17,8 +19,8 @@ public:
     static QString filePath(const QString &dataDir);
     // Creates an empty database file (no tables); raises when it exists or cannot be made.
     static void createFile(const QString &dataDir);
-    // Registers the functions the schema's checks use (gbk_width) on a connection opened
-    // with the SQLite C API; `handle` is its sqlite3*.
+    // Registers the program's SQL functions (gbk_width, which the width guard uses) on a
+    // connection opened with the SQLite C API; `handle` is its sqlite3*.
     static void registerFunctions(void *handle);
 
     const SqlDialect &dialect() const override { return m_dialect; }

@@ -1,0 +1,241 @@
+#include "sqliteschemaupgrade.h"
+
+#include "engineerror.h"
+#include "schemadefinition.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <sqlite3.h>
+
+namespace {
+
+QString quoted(const QString &name)
+{
+    QString text = name;
+    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// A prepared statement that finalises itself; failures raise with the engine's text.
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const QString &sql) : m_db(db)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bind(int position, const QString &value)
+    {
+        const QByteArray text = value.toUtf8();
+        sqlite3_bind_text(m_statement, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    bool next()
+    {
+        const int result = sqlite3_step(m_statement);
+        if (result == SQLITE_ROW)
+            return true;
+        if (result != SQLITE_DONE)
+            fail();
+        return false;
+    }
+    QString text(int column) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                                 sqlite3_column_bytes(m_statement, column));
+    }
+    sqlite3_stmt *handle() const { return m_statement; }
+
+private:
+    [[noreturn]] void fail() const
+    {
+        throw EngineError(EngineCondition::Other, QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db));
+    }
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+void execute(sqlite3 *db, const QString &sql)
+{
+    Statement statement(db, sql);
+    while (statement.next()) {
+    }
+}
+
+QStringList column0(sqlite3 *db, const QString &sql, const QString &parameter = QString())
+{
+    Statement statement(db, sql);
+    if (!parameter.isNull())
+        statement.bind(1, parameter);
+    QStringList values;
+    while (statement.next())
+        values << statement.text(0);
+    return values;
+}
+
+QString tableStatement(sqlite3 *db, const QString &table)
+{
+    return column0(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), table).value(0);
+}
+
+// Rebuilds one table without its width checks, as SQLite documents a table change: new
+// table, copy (row ids kept), drop, rename, then its indexes and triggers again.
+void rebuildTable(sqlite3 *db, const QString &table)
+{
+    const QString cleaned = SqliteSchemaUpgrade::withoutWidthChecks(tableStatement(db, table));
+    if (cleaned.contains(QLatin1String("gbk_width"), Qt::CaseInsensitive))
+        throw EngineError(EngineCondition::Other, QStringLiteral("%1: a check that the upgrade does not know calls gbk_width()").arg(table));
+    static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]+\"|\\S+?)\\s*\\("),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto match = head.match(cleaned);
+    if (!match.hasMatch())
+        throw EngineError(EngineCondition::Other, QStringLiteral("%1: the table's statement is not understood").arg(table));
+    const QString scratch = table + QStringLiteral("_UPGRADE");
+    const QString createScratch = QStringLiteral("CREATE TABLE ") + quoted(scratch) + QStringLiteral(" (")
+        + cleaned.mid(match.capturedEnd());
+
+    const QStringList dependents = column0(
+        db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ? AND sql IS NOT NULL"),
+        table);
+    QStringList columns;
+    for (const QString &column : column0(db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), table))
+        columns << quoted(column);
+    const QString list = columns.join(QLatin1Char(','));
+
+    execute(db, createScratch);
+    execute(db, QStringLiteral("INSERT INTO %1 (rowid,%2) SELECT rowid,%2 FROM %3").arg(quoted(scratch), list, quoted(table)));
+    execute(db, QStringLiteral("DROP TABLE ") + quoted(table));
+    execute(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(scratch), quoted(table)));
+    for (const QString &statement : dependents)
+        execute(db, statement);
+}
+
+void hashValue(QCryptographicHash &hash, sqlite3_stmt *row, int column)
+{
+    const int type = sqlite3_column_type(row, column);
+    const char tag = char('0' + type);
+    hash.addData(QByteArrayView(&tag, 1));
+    switch (type) {
+    case SQLITE_INTEGER: {
+        const qint64 value = sqlite3_column_int64(row, column);
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&value), sizeof value));
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(row, column);
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&value), sizeof value));
+        break;
+    }
+    case SQLITE_NULL:
+        break;
+    default: {
+        // Text and blobs: length first, so that neighbouring values cannot run together.
+        const void *data = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(row, column))
+                                               : sqlite3_column_blob(row, column);
+        const qint32 size = sqlite3_column_bytes(row, column);
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
+        hash.addData(QByteArrayView(static_cast<const char *>(data), size));
+        break;
+    }
+    }
+}
+
+QSet<QString> namesOf(sqlite3 *db, const QString &type)
+{
+    QSet<QString> names;
+    for (const QString &name : column0(db, QStringLiteral("SELECT upper(name) FROM sqlite_master WHERE type = ?"), type))
+        names.insert(name);
+    return names;
+}
+
+} // namespace
+
+QString SqliteSchemaUpgrade::withoutWidthChecks(const QString &createStatement)
+{
+    static const QRegularExpression check(QStringLiteral(
+        "\\s+CONSTRAINT\\s+\"?width_\\w+\"?\\s+CHECK\\s*\\(\\s*gbk_width\\s*\\(\\s*\"?\\w+\"?\\s*\\)\\s*<=\\s*\\d+\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString statement = createStatement;
+    return statement.remove(check);
+}
+
+int SqliteSchemaUpgrade::version(sqlite3 *db)
+{
+    return column0(db, QStringLiteral("PRAGMA user_version")).value(0).toInt();
+}
+
+QStringList SqliteSchemaUpgrade::tablesToRebuild(sqlite3 *db)
+{
+    return column0(db, QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE '%gbk\\_width%' ESCAPE '\\' ORDER BY name"));
+}
+
+QStringList SqliteSchemaUpgrade::missingIndexes(sqlite3 *db)
+{
+    const QSet<QString> tables = namesOf(db, QStringLiteral("table"));
+    const QSet<QString> indexes = namesOf(db, QStringLiteral("index"));
+    QStringList statements;
+    for (const SchemaTable &table : SchemaDefinition::shipped().tables()) {
+        if (!tables.contains(table.name.toUpper()))
+            continue;
+        for (const QStringList &columns : table.indexes) {
+            if (!indexes.contains(SchemaDefinition::indexName(table, columns).toUpper()))
+                statements << SchemaDefinition::createIndexStatement(table, columns);
+        }
+    }
+    return statements;
+}
+
+SqliteSchemaUpgrade::TableSummary SqliteSchemaUpgrade::summarize(sqlite3 *db, const QString &table)
+{
+    Statement rows(db, QStringLiteral("SELECT rowid,* FROM %1 ORDER BY rowid").arg(quoted(table)));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    TableSummary summary;
+    while (rows.next()) {
+        ++summary.rows;
+        const int count = sqlite3_column_count(rows.handle());
+        for (int column = 0; column < count; ++column)
+            hashValue(hash, rows.handle(), column);
+    }
+    summary.checksum = hash.result();
+    return summary;
+}
+
+void SqliteSchemaUpgrade::apply(sqlite3 *db)
+{
+    if (version(db) >= CurrentVersion && missingIndexes(db).isEmpty())
+        return;
+    try {
+        execute(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
+        execute(db, QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            // Another copy of the program may have upgraded the file while this one waited.
+            if (version(db) < CurrentVersion) {
+                for (const QString &table : tablesToRebuild(db)) {
+                    const TableSummary before = summarize(db, table);
+                    rebuildTable(db, table);
+                    if (!(summarize(db, table) == before))
+                        throw EngineError(EngineCondition::Other, QStringLiteral("%1: the rebuilt table's rows differ").arg(table));
+                }
+                execute(db, QStringLiteral("PRAGMA user_version=%1").arg(CurrentVersion));
+            }
+            for (const QString &statement : missingIndexes(db))
+                execute(db, statement);
+            execute(db, QStringLiteral("COMMIT"));
+        } catch (...) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        execute(db, QStringLiteral("PRAGMA foreign_keys=ON"));
+    } catch (const AppError &failure) {
+        sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+        throw EngineError(EngineCondition::OpenFailed,
+                          QStringLiteral("数据文件升级失败,数据文件没有改变: %1").arg(failure.message()));
+    }
+}

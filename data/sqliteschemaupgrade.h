@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+// Brings a data file made by an earlier version up to this version's layout when the
+// program opens it, in one transaction that either completes or leaves the file as it was.
+//
+// Version 1: no stored statement calls a function that only the program registers. Earlier
+// files checked every text width with CHECK (gbk_width(...)), which made SQLite's own tools
+// (integrity_check, .recover, any other program's INSERT) fail on them; those tables are
+// rebuilt without the checks (new table, copy, drop, rename, indexes recreated), and every
+// table's row count and checksum must match before and after. Indexes the schema lists but
+// the file lacks are created as well.
+class SqliteSchemaUpgrade
+{
+public:
+    static constexpr int CurrentVersion = 1;
+
+    struct TableSummary
+    {
+        qint64 rows = 0;
+        QByteArray checksum;  // SHA-256 over every row, in row-id order, values with their types
+        bool operator==(const TableSummary &other) const = default;
+    };
+
+    // Upgrades the file behind `db` when needed. Raises EngineError(OpenFailed) when the
+    // upgrade fails; the file is then unchanged.
+    static void apply(sqlite3 *db);
+
+    // What the upgrade would do, without doing it: the tables to rebuild and the indexes to
+    // create.
+    static QStringList tablesToRebuild(sqlite3 *db);
+    static QStringList missingIndexes(sqlite3 *db);
+
+    static int version(sqlite3 *db);
+    static TableSummary summarize(sqlite3 *db, const QString &table);
+    // A table's CREATE statement without the width checks over gbk_width().
+    static QString withoutWidthChecks(const QString &createStatement);
+};

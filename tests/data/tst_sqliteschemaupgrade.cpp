@@ -1,0 +1,305 @@
+#include "databaseengine.h"
+#include "engineerror.h"
+#include "installation.h"
+#include "recordwriter.h"
+#include "schemadefinition.h"
+#include "sqliteengine.h"
+#include "sqliteschemaupgrade.h"
+#include "testdatabase.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <optional>
+#include <sqlite3.h>
+
+// The data file is a plain SQLite file: what SQLite's own tools and another program do to a
+// file this program made (freshly installed, or upgraded from the previous version's file,
+// whose tables checked every width with gbk_width()), and what the upgrade keeps.
+class tst_SqliteSchemaUpgrade : public QObject
+{
+    Q_OBJECT
+
+private:
+    using Summaries = QMap<QString, SqliteSchemaUpgrade::TableSummary>;
+
+    // A connection as any other program has it: none of our functions.
+    struct Plain
+    {
+        sqlite3 *db = nullptr;
+        explicit Plain(const QString &path, bool withProgramFunctions = false)
+        {
+            sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            if (withProgramFunctions)
+                SqliteEngine::registerFunctions(db);
+        }
+        ~Plain() { sqlite3_close_v2(db); }
+        // The first value of the first row, or the engine's error text.
+        QString value(const QString &sql) const
+        {
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+                return QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
+            const int step = sqlite3_step(statement);
+            QString result = step == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)))
+                           : step == SQLITE_DONE ? QString()
+                                                 : QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_finalize(statement);
+            return result;
+        }
+        bool run(const QString &sql) const { return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+        QString error() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+    };
+
+    QTemporaryDir dir;
+    int made = 0;
+
+    QString newDataDir() { return QDir(dir.path()).filePath(QStringLiteral("d%1").arg(++made)); }
+
+    // A data directory holding the previous version's file: its schema, shipped rows and
+    // three rows in every table (one of them filled to the widths), as that version wrote them.
+    QString previousVersionDir()
+    {
+        const QString dataDir = newDataDir();
+        QDir().mkpath(dataDir);
+        QFile dump(QFINDTESTDATA("fixtures/datafile-version0.sql"));
+        if (!dump.open(QIODevice::ReadOnly))
+            qFatal("fixture missing");
+        sqlite3 *db = nullptr;
+        sqlite3_open(SqliteEngine::filePath(dataDir).toUtf8().constData(), &db);
+        SqliteEngine::registerFunctions(db);  // the previous version's checks call it
+        // That version kept its files in WAL mode.
+        const int result = sqlite3_exec(db, dump.readAll().append("PRAGMA journal_mode=WAL;").constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        if (result != SQLITE_OK)
+            qFatal("fixture does not load");
+        return dataDir;
+    }
+
+    // Opens a data directory as the program does (which upgrades it) and closes it again.
+    static void openAsTheProgram(const QString &dataDir)
+    {
+        SqliteEngine engine(QStringLiteral("upgrade-test"), dataDir);
+        engine.connect();
+        engine.disconnect();
+    }
+
+    static Summaries summaries(const QString &path)
+    {
+        Plain plain(path);
+        Summaries result;
+        for (const SchemaTable &table : SchemaDefinition::shipped().tables())
+            result.insert(table.name, SqliteSchemaUpgrade::summarize(plain.db, table.name));
+        return result;
+    }
+
+    static QByteArray fileHash(const QString &path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+
+    // Runs the sqlite3 shell; its standard output, or nothing when it failed.
+    static std::optional<QString> shell(const QStringList &arguments, const QByteArray &input = QByteArray())
+    {
+        QProcess process;
+        process.start(QStringLiteral("sqlite3"), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return std::nullopt;
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    // Whether the shell's .recover works at all: on a file the shell itself made.
+    bool shellCanRecover()
+    {
+        const QString control = QDir(dir.path()).filePath(QStringLiteral("control.sqlite"));
+        QFile::remove(control);
+        shell({control, QStringLiteral("CREATE TABLE t(a); INSERT INTO t VALUES(1);")});
+        return shell({control, QStringLiteral(".recover")}).has_value();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("RUVELO_SETTINGS", QDir(dir.path()).filePath(QStringLiteral("settings.ini")).toUtf8());
+    }
+
+    // The fixture shows the fault the upgrade removes: another program cannot check or
+    // write the previous version's file.
+    void previousFileNeedsTheProgram()
+    {
+        Plain plain(SqliteEngine::filePath(previousVersionDir()));
+        QVERIFY(plain.value(QStringLiteral("PRAGMA quick_check")).contains(QLatin1String("gbk_width")));
+        QVERIFY(!plain.run(QStringLiteral("INSERT INTO SYS_USER_TABLE(USE_ID,USE_NAME) VALUES('X1','x')")));
+    }
+
+    void upgradeKeepsEveryRow()
+    {
+        const QString dataDir = previousVersionDir();
+        const QString path = SqliteEngine::filePath(dataDir);
+        const Summaries before = summaries(path);
+        QCOMPARE(before.value(QStringLiteral("QX_CAR_WORK_TABLE")).rows, 3);
+        QCOMPARE(before.value(QStringLiteral("SYS_PROGRAM_TABLE")).rows, 17 + 3);
+        openAsTheProgram(dataDir);
+
+        QCOMPARE(summaries(path), before);
+        Plain plain(path);
+        QCOMPARE(SqliteSchemaUpgrade::version(plain.db), SqliteSchemaUpgrade::CurrentVersion);
+        QCOMPARE(plain.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%gbk_width%'")), QString("0"));
+        // Indexes and the unique and date checks survive the rebuild.
+        QCOMPARE(SqliteSchemaUpgrade::missingIndexes(plain.db), QStringList());
+        QVERIFY(!plain.run(QStringLiteral("INSERT INTO QX_CAR_WORK_TABLE(CAR_WORK_ID,WORK_ID) "
+                                          "SELECT 'NEW', WORK_ID FROM QX_CAR_WORK_TABLE LIMIT 1")));
+        QVERIFY(plain.error().contains(QLatin1String("UNIQUE")));
+        QVERIFY(!plain.run(QStringLiteral("UPDATE QX_CAR_WORK_TABLE SET WORK_START_DATE = '05/06/2024'")));
+        // A summary sees a changed value.
+        QVERIFY(plain.run(QStringLiteral("UPDATE QX_CAR_TABLE SET CAR_BUY_MONEY = CAR_BUY_MONEY + 0.01 WHERE rowid = 2")));
+        QVERIFY(!(SqliteSchemaUpgrade::summarize(plain.db, QStringLiteral("QX_CAR_TABLE")) == before.value(QStringLiteral("QX_CAR_TABLE"))));
+    }
+
+    // A check the upgrade does not know stops it; the file stays as it was, byte for byte.
+    void failedUpgradeLeavesTheFile()
+    {
+        const QString dataDir = previousVersionDir();
+        const QString path = SqliteEngine::filePath(dataDir);
+        {
+            Plain plain(path, true);
+            QVERIFY(plain.run(QStringLiteral("CREATE TABLE QX_ODD_TABLE (NAME VARCHAR(8) CHECK (gbk_width(NAME) < 9))")));
+        }
+        const QByteArray before = fileHash(path);
+        try {
+            openAsTheProgram(dataDir);
+            QFAIL("the upgrade should fail");
+        } catch (const EngineError &failure) {
+            QCOMPARE(failure.condition(), EngineCondition::OpenFailed);
+            QVERIFY(failure.message().contains(QStringLiteral("数据文件升级失败,数据文件没有改变")));
+            QVERIFY(failure.message().contains(QLatin1String("QX_ODD_TABLE")));
+        }
+        QCOMPARE(fileHash(path), before);
+        Plain plain(path);
+        QCOMPARE(SqliteSchemaUpgrade::version(plain.db), 0);
+    }
+
+    // What a stranger's tool does to a file the program made.
+    void strangersToolsWork_data()
+    {
+        QTest::addColumn<bool>("upgraded");
+        QTest::newRow("freshly installed") << false;
+        QTest::newRow("upgraded from the previous version") << true;
+    }
+    void strangersToolsWork()
+    {
+        QFETCH(bool, upgraded);
+        QString dataDir;
+        if (upgraded) {
+            dataDir = previousVersionDir();
+        } else {
+            dataDir = newDataDir();
+            Installation::createDatabase(dataDir);
+        }
+        openAsTheProgram(dataDir);
+        const QString path = SqliteEngine::filePath(dataDir);
+        {
+            Plain plain(path);
+            QCOMPARE(plain.value(QStringLiteral("PRAGMA integrity_check")), QString("ok"));
+            QCOMPARE(plain.value(QStringLiteral("PRAGMA quick_check")), QString("ok"));
+        }
+
+        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+            QSKIP("the sqlite3 shell is not installed");
+        QCOMPARE(shell({path, QStringLiteral("PRAGMA integrity_check")}).value_or("failed"), QString("ok"));
+        QCOMPARE(shell({path, QStringLiteral("PRAGMA quick_check")}).value_or("failed"), QString("ok"));
+        // The shell's dump and, where its SQLite library can read raw pages, its recovery,
+        // loaded into an empty file, give every row back.
+        QStringList copies{QStringLiteral(".dump")};
+        if (shellCanRecover())
+            copies << QStringLiteral(".recover");
+        else
+            qWarning("This sqlite3 shell's .recover fails on any file (its library lacks sqlite_dbpage); only .dump is checked");
+        for (const QString &command : copies) {
+            const QString copy = QDir(dir.path()).filePath(QStringLiteral("copy%1%2.sqlite").arg(made).arg(command.mid(1)));
+            const auto script = shell({path, command});
+            QVERIFY2(script.has_value(), qPrintable(command));
+            QVERIFY2(shell({copy}, script->toUtf8()).has_value(), qPrintable(command));
+            QCOMPARE(summaries(copy), summaries(path));
+        }
+
+        // Another program inserts, updates and deletes a row of every table.
+        Plain plain(path);
+        for (const SchemaTable &table : SchemaDefinition::shipped().tables()) {
+            QStringList keys;
+            QStringList values;
+            QStringList where;
+            QString changed;
+            for (const SchemaColumn &column : table.columns) {
+                if (table.key.contains(column.name)) {
+                    keys << column.name;
+                    values << (column.type == QLatin1String("TEXT") ? QStringLiteral("'K'") : QStringLiteral("9999"));
+                    where << column.name + QLatin1Char('=') + values.last();
+                } else if (column.type == QLatin1String("TEXT")) {
+                    changed = column.name;
+                }
+            }
+            QVERIFY2(plain.run(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table.name, keys.join(','), values.join(','))),
+                     qPrintable(table.name + ": " + plain.error()));
+            if (!changed.isEmpty())
+                QVERIFY2(plain.run(QStringLiteral("UPDATE %1 SET %2='改了' WHERE %3").arg(table.name, changed, where.join(" AND "))),
+                         qPrintable(table.name + ": " + plain.error()));
+            QVERIFY2(plain.run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.name, where.join(" AND "))), qPrintable(table.name + ": " + plain.error()));
+        }
+    }
+
+    // The program keeps its widths on every write of its own, on both engines: the record
+    // writer refuses before any statement runs (on the file even without the connection's
+    // width triggers), and raw statements meet the triggers or the server's checks.
+    void programRefusesOneCharacterTooMany_data() { TestDatabase::addBackendRows(); }
+    void programRefusesOneCharacterTooMany()
+    {
+        QFETCH(QString, backend);
+        TestDatabase db(backend);
+        DatabaseEngine &engine = db.engine();
+        if (!db.isServer())
+            engine.run(QStringLiteral("DROP TRIGGER temp.width_insert_SYS_USER_TABLE"));
+        RecordWriter writer(engine, QStringLiteral("SYS_USER_TABLE"), UpdateStatements{});
+        RecordValues record;
+        record.names = QStringList{QStringLiteral("USE_ID"), QStringLiteral("USE_NAME")};
+        record.types = {TQXField::Type::Text, TQXField::Type::Text};
+        record.current = {QStringLiteral("U1"), QStringLiteral("张三李四王五赵六钱七孙")};  // 22 in text(20)
+        try {
+            writer.insert(record);
+            QFAIL("the name should not fit");
+        } catch (const EngineError &failure) {
+            QCOMPARE(failure.condition(), EngineCondition::TooLarge);
+        }
+        record.current[1] = QStringLiteral("张三李四王五赵六钱七");
+        writer.insert(record);
+        QSqlQuery rows = engine.run(QStringLiteral("SELECT USE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'U1'"));
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toString(), QStringLiteral("张三李四王五赵六钱七"));
+
+        record.old = record.current;
+        record.current[1] = QStringLiteral("ABCDEFGHIJKLMNOPQRST1");
+        try {
+            writer.update(record, QStringLiteral("USE_ID = 'U1'"));
+            QFAIL("the name should not fit");
+        } catch (const EngineError &failure) {
+            QCOMPARE(failure.condition(), EngineCondition::TooLarge);
+        }
+        try {
+            engine.run(QStringLiteral("UPDATE SYS_USER_TABLE SET USE_NAME = 'ABCDEFGHIJKLMNOPQRSTU'"));
+            QFAIL("the name should not fit");
+        } catch (const EngineError &failure) {
+            QCOMPARE(failure.condition(), EngineCondition::TooLarge);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SqliteSchemaUpgrade)
+#include "tst_sqliteschemaupgrade.moc"
