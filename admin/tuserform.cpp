@@ -3,10 +3,12 @@
 #include "appvalues.h"
 #include "databaseengine.h"
 #include "dbhelpers.h"
+#include "gbklengthvalidator.h"
 #include "gbkwidth.h"
 #include "messageservice.h"
 #include "passwordhash.h"
 #include "querysearchtarget.h"
+#include "schemadefinition.h"
 #include "tagproperty.h"
 #include "tfindsimpleformdialog.h"
 #include "tqxfindsimpleform.h"
@@ -51,6 +53,11 @@ const QStringList UserColumns{"USE_ID",      "USE_NAME",    "USE_PASSWORD", "SYS
 } // namespace
 
 const QString TUserForm::DefaultPassword = QStringLiteral("926");
+
+int TUserForm::maxNameWidth()
+{
+    return SchemaDefinition::shipped().column(QStringLiteral("SYS_USER_TABLE"), QStringLiteral("USE_NAME"))->width;
+}
 
 TUserForm::TUserForm(QWidget *owner) : TQXDForm(owner)
 {
@@ -135,7 +142,8 @@ QWidget *TUserForm::buildListPage()
     DBEditUserId = addEdit(fields, "DBEditUserId", QStringLiteral("用户编号"), QStringLiteral("USE_ID"));
     DBEditUserId->setMaxLength(6);
     DBEditUserName = addEdit(fields, "DBEditUserName", QStringLiteral("用户姓名"), QStringLiteral("USE_NAME"));
-    DBEditUserName->setMaxLength(MaxNameWidth);
+    DBEditUserName->setMaxLength(maxNameWidth());
+    DBEditUserName->setValidator(new GbkLengthValidator(maxNameWidth(), false, DBEditUserName));
     DBComboBoxStatus = new TQXDBComboBox(DS, QStringLiteral("STOP_RIGHT"), page);
     DBComboBoxStatus->setObjectName(QStringLiteral("DBComboBoxStatus"));
     DBComboBoxStatus->addItems({Valid, Stopped});
@@ -233,7 +241,7 @@ void TUserForm::button_saveClick()
         DBComboBoxStatus->setCurrentText(Valid);
         return;
     }
-    if (gbkWidth(DBEditUserName->text().trimmed()) > MaxNameWidth) {
+    if (gbkWidth(DBEditUserName->text().trimmed()) > maxNameWidth()) {
         ShowWarning(QStringLiteral("数据太大,不能保存数据"));
         DBEditUserName->setFocus();
         return;

@@ -23,8 +23,9 @@ public:
     explicit TUserForm(QWidget *owner = nullptr);
 
     static const QString DefaultPassword;
-    // User names are written into the text(10) audit columns of every table.
-    static constexpr int MaxNameWidth = 10;
+    // What USE_NAME takes, counted as the save counts; the audit columns of every table,
+    // which receive the signed-on user's name, are as wide.
+    static int maxNameWidth();
 
     TQXPageControl *PageControl1;
     TQXDBEdit *DBEditUserId;

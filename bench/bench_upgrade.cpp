@@ -1,4 +1,5 @@
-// Opening a data file of the previous layout (every text width checked by gbk_width()) with
+// Opening a data file of the previous layout (every text width checked by gbk_width(), the
+// user-name columns narrower) with
 // 1 000 000 work tasks: the program's upgrade (table rebuilds with row counts and checksums
 // compared before and after, in one transaction) beside the same rebuild statements run raw
 // on a copy of the same file, without the comparison.
@@ -73,7 +74,7 @@ void rawRebuild(const QString &path)
     sqlite3 *db = raw.handle();
     execute(db, QStringLiteral("BEGIN IMMEDIATE"));
     for (const QString &table : SqliteSchemaUpgrade::tablesToRebuild(db)) {
-        const QString create = SqliteSchemaUpgrade::withoutWidthChecks(
+        const QString create = SqliteSchemaUpgrade::targetStatement(table,
             column0(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=%1").arg(sqlText(table))).value(0));
         const QStringList indexes = column0(
             db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name=%1 AND sql IS NOT NULL").arg(sqlText(table)));
@@ -87,7 +88,7 @@ void rawRebuild(const QString &path)
         for (const QString &index : indexes)
             execute(db, index);
     }
-    execute(db, QStringLiteral("PRAGMA user_version=1"));
+    execute(db, QStringLiteral("PRAGMA user_version=%1").arg(SqliteSchemaUpgrade::CurrentVersion));
     execute(db, QStringLiteral("COMMIT"));
 }
 
@@ -145,7 +146,7 @@ int main(int argc, char **argv)
     RawConnection check(SqliteEngine::filePath(programDir));
     std::printf("# %lld rows in %lld tables; counts and checksums %s; %s; integrity_check without the program: %s\n",
                 rows, qint64(after.size()), after == before ? "match" : "DIFFER",
-                SqliteSchemaUpgrade::tablesToRebuild(check.handle()).isEmpty() ? "no gbk_width left" : "gbk_width LEFT",
+                SqliteSchemaUpgrade::tablesToRebuild(check.handle()).isEmpty() ? "nothing left to rebuild" : "tables LEFT to rebuild",
                 qPrintable(column0(check.handle(), QStringLiteral("PRAGMA quick_check")).value(0)));
     return after == before ? 0 : 1;
 }

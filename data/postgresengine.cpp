@@ -3,6 +3,8 @@
 #include "engineerror.h"
 #include "schemadefinition.h"
 
+#include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -77,43 +79,64 @@ void PostgresEngine::openConnection()
     }
     // Dates travel as ISO text whatever the server's default.
     QSqlQuery(db).exec(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
-    createMissingIndexes();
+    upgradeSchema();
 }
 
-void PostgresEngine::createMissingIndexes()
+QStringList PostgresEngine::schemaChanges()
 {
-    // One query on every connection; the indexes a newer version lists are made once, by
-    // the first client that finds them missing, under a lock that other clients wait for.
-    const auto missing = [this] {
-        QSet<QString> tables;
-        QSet<QString> indexes;
-        QSqlQuery query = run(QStringLiteral(
-            "SELECT 'T', upper(tablename) FROM pg_tables WHERE schemaname = current_schema() UNION ALL "
-            "SELECT 'I', upper(indexname) FROM pg_indexes WHERE schemaname = current_schema()"));
-        while (query.next())
-            (query.value(0).toString() == QLatin1String("T") ? tables : indexes).insert(query.value(1).toString());
-        QStringList statements;
-        for (const SchemaTable &table : SchemaDefinition::shipped().tables()) {
-            if (!tables.contains(table.name.toUpper()))
-                continue;
-            for (const QStringList &columns : table.indexes) {
-                if (!indexes.contains(SchemaDefinition::indexName(table, columns).toUpper()))
-                    statements << SchemaDefinition::createIndexStatement(table, columns);
-            }
+    QSet<QString> tables;
+    QSet<QString> indexes;
+    QHash<QString, int> widths;  // TABLE.COLUMN -> the width its constraint allows
+    QSqlQuery query = run(QStringLiteral(
+        "SELECT 'T', upper(tablename), '' FROM pg_tables WHERE schemaname = current_schema() UNION ALL "
+        "SELECT 'I', upper(indexname), '' FROM pg_indexes WHERE schemaname = current_schema() UNION ALL "
+        "SELECT 'W', upper(c.relname) || '.' || upper(substr(k.conname, 7)), pg_get_constraintdef(k.oid) "
+        "FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND k.contype = 'c' AND k.conname LIKE 'width\\_%'"));
+    static const QRegularExpression limit(QStringLiteral("<=\\s*(\\d+)"));
+    while (query.next()) {
+        const QString kind = query.value(0).toString();
+        if (kind == QLatin1String("T"))
+            tables.insert(query.value(1).toString());
+        else if (kind == QLatin1String("I"))
+            indexes.insert(query.value(1).toString());
+        else
+            widths.insert(query.value(1).toString(), limit.match(query.value(2).toString()).captured(1).toInt());
+    }
+    QStringList statements;
+    for (const SchemaTable &table : SchemaDefinition::shipped().tables()) {
+        if (!tables.contains(table.name.toUpper()))
+            continue;
+        // A column the schema made wider keeps its values; only its constraint changes.
+        for (const SchemaColumn &column : table.columns) {
+            const auto found = widths.constFind(table.name.toUpper() + QLatin1Char('.') + column.name.toUpper());
+            if (found != widths.constEnd() && *found < column.width)
+                statements << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT width_%2, ADD ").arg(table.name, column.name)
+                        + SchemaDefinition::widthCheck(column);
         }
-        return statements;
-    };
-    if (missing().isEmpty())
+        for (const QStringList &columns : table.indexes) {
+            if (!indexes.contains(SchemaDefinition::indexName(table, columns).toUpper()))
+                statements << SchemaDefinition::createIndexStatement(table, columns);
+        }
+    }
+    return statements;
+}
+
+void PostgresEngine::upgradeSchema()
+{
+    // One query on every connection; what a newer version changes is done once, by the
+    // first client that finds it missing, under a lock that other clients wait for.
+    if (schemaChanges().isEmpty())
         return;
     try {
         Transaction transaction(*this);
         run(QStringLiteral("SELECT pg_advisory_xact_lock(727274)"));
-        for (const QString &statement : missing())
+        for (const QString &statement : schemaChanges())
             run(statement);
         transaction.commit();
     } catch (const AppError &failure) {
-        // An account without the right to create indexes still works, only slower.
-        qWarning("Indexes not created: %s", failure.what());
+        // An account without the right to alter tables still works with the old limits.
+        qWarning("Schema not upgraded: %s", failure.what());
     }
 }
 

@@ -6,8 +6,8 @@
 #include <QUrl>
 
 // A database on a PostgreSQL server, for several machines sharing one database. The alias
-// holds a URL: postgresql://user:password@host:port/database. Widths are enforced by the
-// same CHECK constraints as on SQLite, through a gbk_width() SQL function in the schema.
+// holds a URL: postgresql://user:password@host:port/database. Widths are enforced by CHECK
+// constraints over a gbk_width() SQL function stored in the database, so every client has it.
 class PostgresEngine final : public DatabaseEngine
 {
 public:
@@ -29,12 +29,16 @@ public:
     QStringList verifyTable(const QString &table) override;
     void rebuild() override;
 
+    // The statements that would bring the database up to the schema; none when it is current.
+    QStringList schemaChanges();
+
 protected:
     void openConnection() override;
 
 private:
-    // Creates the indexes of the schema that the database lacks (made by an earlier version).
-    void createMissingIndexes();
+    // Brings a database made by an earlier version up to the schema: wider width
+    // constraints, missing indexes.
+    void upgradeSchema();
 
     QUrl m_server;
     PostgresDialect m_dialect;

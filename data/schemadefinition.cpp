@@ -21,9 +21,10 @@ void addColumn(SchemaTable &table, const QString &name, const QString &type, int
 
 void addAudit(SchemaTable &table)
 {
-    addColumn(table, QStringLiteral("CREATE_NAME"), QStringLiteral("TEXT"), 10);
+    // These receive the signed-on user's name, as wide as SYS_USER_TABLE.USE_NAME.
+    addColumn(table, QStringLiteral("CREATE_NAME"), QStringLiteral("TEXT"), 20);
     addColumn(table, QStringLiteral("CREATE_DATE"), QStringLiteral("DATE"));
-    addColumn(table, QStringLiteral("EDIT_NAME"), QStringLiteral("TEXT"), 10);
+    addColumn(table, QStringLiteral("EDIT_NAME"), QStringLiteral("TEXT"), 20);
     addColumn(table, QStringLiteral("EDIT_DATE"), QStringLiteral("DATE"));
 }
 
@@ -144,8 +145,7 @@ QStringList SchemaDefinition::createStatements(Engine engine) const
             else if (column.type == QLatin1String("TEXT"))
                 // On the server text compares and sorts by code point, as on the file,
                 // whatever the database's locale; every client has gbk_width() there.
-                parts << QStringLiteral("%1 VARCHAR COLLATE \"C\" CONSTRAINT width_%1 CHECK (gbk_width(%1) <= %2)")
-                             .arg(column.name).arg(column.width);
+                parts << QStringLiteral("%1 VARCHAR COLLATE \"C\" ").arg(column.name) + widthCheck(column);
             else if (column.type == QLatin1String("DATE") && sqlite)
                 parts << QStringLiteral("%1 DATE CONSTRAINT date_%1 CHECK (%1 IS NULL OR coalesce(date(%1, '+0 days') = %1, 0))").arg(column.name);
             else if (column.type == QLatin1String("FLOAT") && !sqlite)
@@ -161,6 +161,23 @@ QStringList SchemaDefinition::createStatements(Engine engine) const
             statements << createIndexStatement(table, index);
     }
     return statements;
+}
+
+QString SchemaDefinition::widthCheck(const SchemaColumn &column)
+{
+    return QStringLiteral("CONSTRAINT width_%1 CHECK (gbk_width(%1) <= %2)").arg(column.name).arg(column.width);
+}
+
+const SchemaColumn *SchemaDefinition::column(const QString &tableName, const QString &columnName) const
+{
+    const SchemaTable *found = table(tableName);
+    if (!found)
+        return nullptr;
+    for (const SchemaColumn &candidate : found->columns) {
+        if (candidate.name.compare(columnName, Qt::CaseInsensitive) == 0)
+            return &candidate;
+    }
+    return nullptr;
 }
 
 QString SchemaDefinition::indexName(const SchemaTable &table, const QStringList &columns)

@@ -30,6 +30,7 @@ public:
 
     const QList<SchemaTable> &tables() const { return m_tables; }
     const SchemaTable *table(const QString &name) const;
+    const SchemaColumn *column(const QString &table, const QString &column) const;
 
     // CREATE TABLE and CREATE INDEX statements. On the server widths are enforced by CHECK
     // constraints named width_<column> over gbk_width(); on SQLite the file declares them
@@ -38,6 +39,8 @@ public:
     // no date type, dates are checked by constraints named date_<column> over date().
     enum class Engine { Sqlite, Postgres };
     QStringList createStatements(Engine engine) const;
+    // The server's width constraint of a text column.
+    static QString widthCheck(const SchemaColumn &column);
     // The name and statement of one of a table's indexes.
     static QString indexName(const SchemaTable &table, const QStringList &columns);
     static QString createIndexStatement(const SchemaTable &table, const QStringList &columns);

@@ -88,7 +88,7 @@ QString tableStatement(sqlite3 *db, const QString &table)
 // table, copy (row ids kept), drop, rename, then its indexes and triggers again.
 void rebuildTable(sqlite3 *db, const QString &table)
 {
-    const QString cleaned = SqliteSchemaUpgrade::withoutWidthChecks(tableStatement(db, table));
+    const QString cleaned = SqliteSchemaUpgrade::targetStatement(table, tableStatement(db, table));
     if (cleaned.contains(QLatin1String("gbk_width"), Qt::CaseInsensitive))
         throw EngineError(EngineCondition::Other, QStringLiteral("%1: a check that the upgrade does not know calls gbk_width()").arg(table));
     static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]+\"|\\S+?)\\s*\\("),
@@ -165,6 +165,30 @@ QString SqliteSchemaUpgrade::withoutWidthChecks(const QString &createStatement)
     return statement.remove(check);
 }
 
+QString SqliteSchemaUpgrade::widened(const QString &tableName, const QString &createStatement)
+{
+    const SchemaTable *table = SchemaDefinition::shipped().table(tableName);
+    if (!table)
+        return createStatement;
+    QString statement = createStatement;
+    for (const SchemaColumn &column : table->columns) {
+        if (column.type != QLatin1String("TEXT"))
+            continue;
+        const QRegularExpression declaration(
+            QStringLiteral("(?:^|[\\s,(])\"?%1\"?\\s+VARCHAR\\s*\\(\\s*(\\d+)\\s*\\)").arg(QRegularExpression::escape(column.name)),
+            QRegularExpression::CaseInsensitiveOption);
+        const auto match = declaration.match(statement);
+        if (match.hasMatch() && match.captured(1).toInt() < column.width)
+            statement.replace(match.capturedStart(1), match.capturedLength(1), QString::number(column.width));
+    }
+    return statement;
+}
+
+QString SqliteSchemaUpgrade::targetStatement(const QString &table, const QString &createStatement)
+{
+    return widened(table, withoutWidthChecks(createStatement));
+}
+
 int SqliteSchemaUpgrade::version(sqlite3 *db)
 {
     return column0(db, QStringLiteral("PRAGMA user_version")).value(0).toInt();
@@ -172,8 +196,17 @@ int SqliteSchemaUpgrade::version(sqlite3 *db)
 
 QStringList SqliteSchemaUpgrade::tablesToRebuild(sqlite3 *db)
 {
-    return column0(db, QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE '%gbk\\_width%' ESCAPE '\\' ORDER BY name"));
+    Statement tables(db, QStringLiteral(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    QStringList names;
+    while (tables.next()) {
+        // A table that still calls gbk_width() after the known checks are taken out is
+        // rebuilt too, so that the rebuild refuses it and the upgrade fails as a whole.
+        const QString stored = tables.text(1);
+        if (targetStatement(tables.text(0), stored) != stored || stored.contains(QLatin1String("gbk_width"), Qt::CaseInsensitive))
+            names << tables.text(0);
+    }
+    return names;
 }
 
 QStringList SqliteSchemaUpgrade::missingIndexes(sqlite3 *db)

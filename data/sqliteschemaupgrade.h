@@ -13,12 +13,15 @@ struct sqlite3;
 // files checked every text width with CHECK (gbk_width(...)), which made SQLite's own tools
 // (integrity_check, .recover, any other program's INSERT) fail on them; those tables are
 // rebuilt without the checks (new table, copy, drop, rename, indexes recreated), and every
-// table's row count and checksum must match before and after. Indexes the schema lists but
-// the file lacks are created as well.
+// table's row count and checksum must match before and after.
+// Version 2: the columns that receive the signed-on user's name (CREATE_NAME, EDIT_NAME,
+// VERIFY_NAME) are declared as wide as USE_NAME; in general a text column the file
+// declares narrower than the schema is widened (by the same rebuild; values unchanged).
+// Indexes the schema lists but the file lacks are created as well.
 class SqliteSchemaUpgrade
 {
 public:
-    static constexpr int CurrentVersion = 1;
+    static constexpr int CurrentVersion = 2;
 
     struct TableSummary
     {
@@ -40,4 +43,8 @@ public:
     static TableSummary summarize(sqlite3 *db, const QString &table);
     // A table's CREATE statement without the width checks over gbk_width().
     static QString withoutWidthChecks(const QString &createStatement);
+    // The statement with every text column at least as wide as the schema declares it.
+    static QString widened(const QString &table, const QString &createStatement);
+    // What a table's stored statement becomes in this version.
+    static QString targetStatement(const QString &table, const QString &createStatement);
 };

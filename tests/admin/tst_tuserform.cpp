@@ -125,16 +125,21 @@ private slots:
 
     void newUser_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("saved");
-        QTest::newRow("ten bytes") << "张三李四王" << true;
-        QTest::newRow("eleven bytes, too wide for the audit columns") << "张三李四王X" << false;
+        // A name is typed, or pasted whole into the box; empty `saved` means refused.
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("saved");
+        const QString ten = "热依拉阿不都热合曼买";
+        QTest::newRow("ten characters, twenty bytes") << ten << "" << ten;
+        QTest::newRow("an eleventh character is not taken") << ten + "X" << "" << ten;
+        QTest::newRow("pasted, one byte too wide") << "" << ten + "X" << "";
     }
 
     void newUser()
     {
-        QFETCH(QString, name);
-        QFETCH(bool, saved);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, saved);
         open();
         TUserForm &s = *screen;
         QTest::keyClick(s.ToolBar1, Qt::Key_F5);
@@ -142,9 +147,11 @@ private slots:
         type("03");
         press(Qt::Key_Return);
         QCOMPARE(focused(), s.DBEditUserName);
-        type(name);
+        type(typed);
+        if (!pasted.isEmpty())
+            s.DBEditUserName->setText(pasted);
         press(Qt::Key_F8);
-        if (!saved) {
+        if (saved.isEmpty()) {
             QCOMPARE(messages->warnings, QStringList{"数据太大,不能保存数据"});
             QCOMPARE(s.Query->state(), TQXDataset::State::Insert);
             QCOMPARE(cell("SELECT USE_ID FROM SYS_USER_TABLE WHERE USE_ID = '03'"), QString("<no row>"));
@@ -155,7 +162,7 @@ private slots:
                             .run("SELECT USE_NAME, STOP_RIGHT, SYS_USER, USE_PASSWORD, CREATE_NAME FROM SYS_USER_TABLE "
                                  "WHERE USE_ID = '03'");
         QVERIFY(row.next());
-        QCOMPARE(row.value(0).toString(), name);
+        QCOMPARE(row.value(0).toString(), saved);
         QCOMPARE(row.value(1).toString(), QString("有效"));
         QCOMPARE(row.value(2).toString(), QString("否"));
         QVERIFY(row.value(3).toString() != "926");

@@ -75,6 +75,7 @@ private slots:
     void cleanup();
     void enrolsOnAnEmptyDatabase();
     void replacesTheUserAndKeepsOthers();
+    void enrolsAUserWithTenCharacters();
     void checksInputsInOrder_data();
     void checksInputsInOrder();
     void failedRightsLeaveEverythingAsItWas();
@@ -196,6 +197,23 @@ void TestEnrolForm::replacesTheUserAndKeepsOthers()
              (QVariantList{QVariantList{1, "否"}, QVariantList{2, "是"}}));
 }
 
+// Names of ten Chinese characters are ordinary; the user's row and the columns that
+// receive the signed-on name hold them whole.
+void TestEnrolForm::enrolsAUserWithTenCharacters()
+{
+    const QString name = QStringLiteral("热依拉阿不都热合曼买");
+    TEnrolForm form(nullptr, [](const QString &) {});
+    form.show();
+    Inputs inputs = Complete;
+    inputs[QStringLiteral("EditUserName")] = name;
+    fill(form, inputs);
+    confirm(form);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(GetRowValues(MainDatabaseName, QStringLiteral("SELECT USE_NAME || '/' || CREATE_NAME FROM SYS_USER_TABLE")).toString(),
+             name + QLatin1Char('/') + name);
+    QCOMPARE(GetRowValues(MainDatabaseName, QStringLiteral("SELECT CREATE_NAME FROM SYS_COMPANY_TABLE")).toString(), name);
+}
+
 void TestEnrolForm::checksInputsInOrder_data()
 {
     QTest::addColumn<QStringList>("blank");  // inputs left empty
@@ -282,8 +300,8 @@ void TestEnrolForm::limitsInputWidths_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("user name: 10 GBK bytes") << "EditUserName" << "张三李四王五" << "张三李四王";
-    QTest::newRow("user name: mixed") << "EditUserName" << "Li张三李四王" << "Li张三李四";
+    QTest::newRow("user name: 20 GBK bytes") << "EditUserName" << "热依拉阿不都热合曼买五" << "热依拉阿不都热合曼买";
+    QTest::newRow("user name: mixed") << "EditUserName" << "Li热依拉阿不都热合曼X" << "Li热依拉阿不都热合曼";
     QTest::newRow("user ID: capitals, 6") << "EditUserID" << "ab12cd34" << "AB12CD";
     QTest::newRow("postcode: capitals, 6") << "EditPostcode" << "ab1234567" << "AB1234";
     QTest::newRow("organisation: 40 GBK bytes") << "EditCompanyName" << QString(21, QChar(0x8F66)) << QString(20, QChar(0x8F66));

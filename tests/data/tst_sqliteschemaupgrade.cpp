@@ -1,6 +1,7 @@
 #include "databaseengine.h"
 #include "engineerror.h"
 #include "installation.h"
+#include "postgresengine.h"
 #include "recordwriter.h"
 #include "schemadefinition.h"
 #include "sqliteengine.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -60,20 +62,29 @@ private:
 
     QString newDataDir() { return QDir(dir.path()).filePath(QStringLiteral("d%1").arg(++made)); }
 
-    // A data directory holding the previous version's file: its schema, shipped rows and
+    // A data directory holding an earlier version's file: its schema, shipped rows and
     // three rows in every table (one of them filled to the widths), as that version wrote them.
-    QString previousVersionDir()
+    // Version 0 checked widths with the program's own function; version 1 wrote the same
+    // tables with plain declared widths (the audit names still ten characters wide).
+    QString previousVersionDir(int version = 0)
     {
         const QString dataDir = newDataDir();
         QDir().mkpath(dataDir);
         QFile dump(QFINDTESTDATA("fixtures/datafile-version0.sql"));
         if (!dump.open(QIODevice::ReadOnly))
             qFatal("fixture missing");
+        QByteArray script = dump.readAll();
+        if (version == 1) {
+            script = QString::fromUtf8(script)
+                         .remove(QRegularExpression(QStringLiteral(" CONSTRAINT width_\\w+ CHECK \\(gbk_width\\(\\w+\\) <= \\d+\\)")))
+                         .toUtf8();
+            script.append("PRAGMA user_version=1;");
+        }
         sqlite3 *db = nullptr;
         sqlite3_open(SqliteEngine::filePath(dataDir).toUtf8().constData(), &db);
-        SqliteEngine::registerFunctions(db);  // the previous version's checks call it
-        // That version kept its files in WAL mode.
-        const int result = sqlite3_exec(db, dump.readAll().append("PRAGMA journal_mode=WAL;").constData(), nullptr, nullptr, nullptr);
+        SqliteEngine::registerFunctions(db);  // version 0's checks call it
+        // Those versions kept their files in WAL mode.
+        const int result = sqlite3_exec(db, script.append("PRAGMA journal_mode=WAL;").constData(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
         if (result != SQLITE_OK)
             qFatal("fixture does not load");
@@ -140,19 +151,38 @@ private slots:
         QVERIFY(!plain.run(QStringLiteral("INSERT INTO SYS_USER_TABLE(USE_ID,USE_NAME) VALUES('X1','x')")));
     }
 
+    void upgradeKeepsEveryRow_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("version 0") << 0;
+        QTest::newRow("version 1") << 1;
+    }
+
     void upgradeKeepsEveryRow()
     {
-        const QString dataDir = previousVersionDir();
+        QFETCH(int, version);
+        const QString dataDir = previousVersionDir(version);
         const QString path = SqliteEngine::filePath(dataDir);
         const Summaries before = summaries(path);
         QCOMPARE(before.value(QStringLiteral("QX_CAR_WORK_TABLE")).rows, 3);
         QCOMPARE(before.value(QStringLiteral("SYS_PROGRAM_TABLE")).rows, 17 + 3);
+        {
+            Plain plain(path);
+            QCOMPARE(SqliteSchemaUpgrade::version(plain.db), version);
+            QCOMPARE(plain.value(QStringLiteral("SELECT type FROM pragma_table_info('QX_CAR_WORK_TABLE') WHERE name = 'VERIFY_NAME'")),
+                     QString("VARCHAR(10)"));
+        }
         openAsTheProgram(dataDir);
 
         QCOMPARE(summaries(path), before);
         Plain plain(path);
         QCOMPARE(SqliteSchemaUpgrade::version(plain.db), SqliteSchemaUpgrade::CurrentVersion);
         QCOMPARE(plain.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%gbk_width%'")), QString("0"));
+        // The columns that receive the signed-on user's name are as wide as USE_NAME now.
+        QCOMPARE(SqliteSchemaUpgrade::tablesToRebuild(plain.db), QStringList());
+        QCOMPARE(plain.value(QStringLiteral("SELECT group_concat(type) FROM pragma_table_info('QX_CAR_WORK_TABLE') "
+                                            "WHERE name IN ('CREATE_NAME','EDIT_NAME','VERIFY_NAME')")),
+                 QString("VARCHAR(20),VARCHAR(20),VARCHAR(20)"));
         // Indexes and the unique and date checks survive the rebuild.
         QCOMPARE(SqliteSchemaUpgrade::missingIndexes(plain.db), QStringList());
         QVERIFY(!plain.run(QStringLiteral("INSERT INTO QX_CAR_WORK_TABLE(CAR_WORK_ID,WORK_ID) "
@@ -254,6 +284,31 @@ private slots:
                          qPrintable(table.name + ": " + plain.error()));
             QVERIFY2(plain.run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.name, where.join(" AND "))), qPrintable(table.name + ": " + plain.error()));
         }
+    }
+
+    // A server database made by an earlier version: narrower name constraints and a missing
+    // index are brought up to the schema when a client connects, values untouched.
+    void serverDatabaseIsUpgraded_data() { TestDatabase::addBackendRows(); }
+    void serverDatabaseIsUpgraded()
+    {
+        QFETCH(QString, backend);
+        TestDatabase db(backend);
+        auto *server = dynamic_cast<PostgresEngine *>(&db.engine());
+        if (!server)
+            QSKIP("the server's upgrade");
+        server->run(QStringLiteral("INSERT INTO QX_CAR_WORK_TABLE(CAR_WORK_ID,VERIFY_NAME) VALUES('W1','张三李四王')"));
+        server->run(QStringLiteral("ALTER TABLE QX_CAR_WORK_TABLE DROP CONSTRAINT width_VERIFY_NAME, "
+                                   "ADD CONSTRAINT width_VERIFY_NAME CHECK (gbk_width(VERIFY_NAME) <= 10)"));
+        server->run(QStringLiteral("DROP INDEX QX_CAR_WORK_TABLE_WORK_START_DATE"));
+        QCOMPARE(server->schemaChanges().size(), 2);
+        server->disconnect();
+        server->connect();
+        QCOMPARE(server->schemaChanges(), QStringList());
+        server->run(QStringLiteral("UPDATE QX_CAR_WORK_TABLE SET VERIFY_NAME = VERIFY_NAME || '赵六钱七孙'"));
+        QSqlQuery row = server->run(QStringLiteral("SELECT VERIFY_NAME FROM QX_CAR_WORK_TABLE"));
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toString(), QStringLiteral("张三李四王赵六钱七孙"));
+        QVERIFY_THROWS_EXCEPTION(EngineError, server->run(QStringLiteral("UPDATE QX_CAR_WORK_TABLE SET VERIFY_NAME = VERIFY_NAME || 'X'")));
     }
 
     // The program keeps its widths on every write of its own, on both engines: the record

@@ -432,6 +432,30 @@ private slots:
         QCOMPARE(cell("SELECT STATUS FROM QX_CAR_WORK_TABLE"), QString("未完工"));
     }
 
+    // A user's name takes up to ten Chinese characters, and every column that receives it
+    // holds it whole; one character more is refused.
+    void aLongUserNameFillsEveryAuditColumn()
+    {
+        const QString name = "热依拉阿不都热合曼买";  // ten characters, twenty GBK bytes
+        TQXQuery &q = workQuery();
+        q.UserName = name;
+        q.InsertData[0].Value = name;
+        q.EditData[0].Value = name;
+        q.OpenQuery();
+        q.AppendRecord();
+        q.SaveRecord();
+        q.EditRecord();
+        q.fieldByName("NOTE").setAsText("改");
+        q.SaveRecord();
+        q.VerifyRecord("已完工");
+        QCOMPARE(cell("SELECT CREATE_NAME || '/' || EDIT_NAME || '/' || VERIFY_NAME FROM QX_CAR_WORK_TABLE"),
+                 name + "/" + name + "/" + name);
+
+        q.UserName = name + "X";
+        QVERIFY_THROWS_EXCEPTION(EngineError, q.VerifyRecord("未完工"));
+        QCOMPARE(cell("SELECT STATUS || VERIFY_NAME FROM QX_CAR_WORK_TABLE"), "已完工" + name);
+    }
+
     void fieldsTakeTheirRules()
     {
         addWork("C1", "2006000001");
