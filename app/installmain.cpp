@@ -1,3 +1,4 @@
+#include "commandline.h"
 #include "installation.h"
 #include "databaseengine.h"
 #include "postgresengine.h"
@@ -16,6 +17,15 @@
 // user's data location is set up. A server database gets its tables when it has none.
 int main(int argc, char *argv[])
 {
+    if (const auto answered = AnswerCommandLine(argc, argv, "ruvelo-install",
+            "用法: ruvelo-install [数据目录 | postgresql://用户:密码@主机:端口/数据库]\n"
+            "建立路威车辆管理系统的数据库 (含初始数据), 并把它记为 RuveloLink。\n"
+            "不给参数时: 已有的数据库保持不变, 否则建立在用户的数据目录中。\n"
+            "\n"
+            "  -h, --help       显示本帮助并退出\n"
+            "  -v, --version    显示版本并退出\n"))
+        return *answered;
+
     QCoreApplication app(argc, argv);
     QString dataDir = app.arguments().value(1);
     const QString current = GetAliasPath(MainAliasName);

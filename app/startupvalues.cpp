@@ -8,7 +8,24 @@
 #include "settingsstore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+
+namespace {
+
+// The help document lies next to the executable in the build tree, and under
+// share/ruvelo beside bin/ when the program is installed.
+QString LocateHelpFile()
+{
+    const QString exeDir = ExtractExeDir(QCoreApplication::applicationFilePath());
+    const QString installed = QDir::cleanPath(exeDir + QStringLiteral("../share/ruvelo/") + HelpFileName);
+    if (!QFileInfo::exists(exeDir + HelpFileName) && QFileInfo::exists(installed))
+        return installed;
+    return exeDir + HelpFileName;
+}
+
+} // namespace
 
 void SetUpApplicationValues()
 {
@@ -16,7 +33,7 @@ void SetUpApplicationValues()
     // gives the standard widgets (calendars, context menus) Chinese names.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 
-    App().HelpFile = ExtractExeDir(QCoreApplication::applicationFilePath()) + HelpFileName;
+    App().HelpFile = LocateHelpFile();
 
     DatabaseEngine &database = DatabaseEngine::byName(MainDatabaseName);
     database.connect();

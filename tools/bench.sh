@@ -10,6 +10,12 @@ pgdir=$(mktemp -d /tmp/ruvelo-bench-pg.XXXXXX)
 chmod 755 "$pgdir"
 trap '"$root/tools/stop-test-postgres.sh" "$pgdir/cluster"; rm -rf "$pgdir"' EXIT
 export RUVELO_BENCH_PG=$("$root/tools/start-test-postgres.sh" "$pgdir/cluster" 54339)
+# Every benchmark runs (the build folder also holds bench_*_autogen directories); the
+# command fails when any of them failed.
+failed=0
 for b in "$root"/build/bench/bench_*; do
-  [ -x "$b" ] && "$b"
+  if [ -f "$b" ] && [ -x "$b" ]; then
+    "$b" || { echo "benchmark failed: $(basename "$b")" >&2; failed=1; }
+  fi
 done
+exit "$failed"

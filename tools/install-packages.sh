@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev sqlite3 zlib1g-dev libxlsxwriter-dev
   fonts-noto-cjk xdg-utils postgresql
   clang libclang-rt-14-dev
+  dpkg-dev lintian desktop-file-utils appstream xvfb xauth
 )
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi

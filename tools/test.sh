@@ -21,3 +21,5 @@ trap '"$root/tools/stop-test-postgres.sh" "$pgdir/cluster"; rm -rf "$pgdir"' EXI
 export RUVELO_TEST_PG=$("$root/tools/start-test-postgres.sh" "$pgdir/cluster" 54329)
 cd "$root/build"
 QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure
+# The Debian package: built, checked by lintian, and (as root, as in CI) installed and started.
+"$root/tools/check-package.sh" "$root/build"
