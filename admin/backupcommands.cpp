@@ -5,7 +5,7 @@
 #include "databasebackup.h"
 #include "databaseengine.h"
 #include "databaserestore.h"
-#include "exceptionhandler.h"
+#include "failuredetail.h"
 #include "messageservice.h"
 #include "tqxbackupfile.h"
 #include "tqxmain.h"
@@ -93,8 +93,7 @@ bool RunBackup(QWidget *mainWindow, bool atStartUp)
         written = backup.backup(file, component);
     } catch (...) {
         progress.HideProgress();
-        HandleCurrentException(mainWindow);
-        return false;
+        ShowFailureDetail(mainWindow);
     }
     progress.HideProgress();
     ShowWarning(written ? QStringLiteral("数据库成功备份到：") + QDir::toNativeSeparators(file)
@@ -125,8 +124,7 @@ bool RunRestore(QWidget *mainWindow)
         restored = restore.restore(archive, component);
     } catch (...) {
         progress.HideProgress();
-        HandleCurrentException(mainWindow);
-        return false;
+        ShowFailureDetail(mainWindow);
     }
     progress.HideProgress();
     ShowWarning(restored ? QStringLiteral("备份的数据库文件已成功恢复") : QStringLiteral("备份的数据库文件恢复失败"));

@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "databaseengine.h"
+#include "engineerror.h"
 #include "messageservice.h"
 #include "sqldialect.h"
 #include "sqliteengine.h"
@@ -38,7 +39,13 @@ QStringList DatabaseBackup::attachmentFiles(const QString &dataDir)
 void DatabaseBackup::snapshot(const QString &folder)
 {
     if (m_engine.dataDir().isEmpty()) {
-        TableDump::exportTables(m_engine, folder);
+        try {
+            TableDump::exportTables(m_engine, folder);
+        } catch (const EngineError &) {
+            throw;
+        } catch (const AppError &) {
+            throw AppError(TQXBackupFile::ErrorText(TQXBackupFile::ArchiveWriteError));
+        }
     } else {
         // One read transaction: the copy holds exactly what was committed when it began.
         m_engine.run(QStringLiteral("VACUUM INTO ") + sqlText(SqliteEngine::filePath(folder)));
@@ -46,8 +53,10 @@ void DatabaseBackup::snapshot(const QString &folder)
     for (const QString &path : attachmentFiles(m_dataDir)) {
         const QFileInfo source(path);
         const QString target = QDir(folder).filePath(source.fileName());
-        if (!QFile::copy(path, target))
-            throw AppError(QStringLiteral("Cannot copy %1").arg(path));
+        if (!QFile::copy(path, target)) {
+            const bool readable = QFile(path).open(QIODevice::ReadOnly);
+            throw AppError(TQXBackupFile::ErrorText(readable ? TQXBackupFile::ArchiveWriteError : TQXBackupFile::FileReadError));
+        }
         QFile copy(target);
         if (copy.open(QIODevice::ReadWrite))
             copy.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);

@@ -16,7 +16,8 @@ public:
     // `dataDir`: the directory of the attachment files; empty when there is none.
     DatabaseBackup(DatabaseEngine &engine, QString dataDir);
 
-    // Writes the snapshot into the existing, empty `folder`. Raises on failure.
+    // Writes the snapshot into the existing, empty `folder`. Raises on failure: the engine's
+    // failure, or the archive component's text for a file that cannot be read or written.
     void snapshot(const QString &folder);
     // Archives a fresh snapshot into `archive`. False, with the error shown ("不能写备份的文件"
     // when no staging folder can be made there), when the archive was not completed;

@@ -3,6 +3,7 @@
 #include "apperror.h"
 #include "databasebackup.h"
 #include "databaseengine.h"
+#include "engineerror.h"
 #include "filereplacement.h"
 #include "messageservice.h"
 #include "soleconnection.h"
@@ -65,6 +66,9 @@ DatabaseRestore::Content DatabaseRestore::check(const QString &folder)
 
 bool DatabaseRestore::restore(const QString &archive, TQXBackupFile &component)
 {
+    // Refused at once while another client uses a server database; an SQLite file is
+    // checked just before it is replaced, and a server again once its tables are locked.
+    RequireNoOtherClients(m_engine);
     // Staged inside the data directory, so that the files go in place by renames.
     QString base = !m_engine.dataDir().isEmpty() ? m_engine.dataDir() : m_dataDir;
     if (base.isEmpty())
@@ -109,11 +113,23 @@ bool DatabaseRestore::restore(const QString &archive, TQXBackupFile &component)
         TableDump::exportTables(staged, tables);
         staged.disconnect();
     }
-    if (!files.apply()) {
-        showFailure(TQXBackupFile::OverwriteError);
+    // The rows are replaced by one transaction that no other client can see into.
+    RequireSoleConnection(m_engine);
+    bool placed = true;
+    try {
+        TableDump::importTables(m_engine, tables, [&] {
+            LockAgainstOtherClients(m_engine);
+            placed = files.apply();
+            if (!placed)
+                throw AbortError();
+        });
+    } catch (const EngineError &) {
+        throw;
+    } catch (const AppError &) {
+        // Attachments that could not be put in place, or table files that do not read as such.
+        showFailure(placed ? TQXBackupFile::InvalidArchiveError : TQXBackupFile::OverwriteError);
         return false;
     }
-    TableDump::importTables(m_engine, tables);
     files.commit();
     return true;
 }

@@ -14,7 +14,9 @@ class TQXBackupFile;
 // - an SQLite database takes the archived file in place of its own by a rename, after
 //   making sure no other connection uses it; its -wal/-shm/-journal go first;
 // - a server database, or an SQLite database restored from table files, replaces the rows
-//   of every table in one transaction (an archived SQLite file is read for that);
+//   of every table in one transaction (an archived SQLite file is read for that); on a
+//   server the restore is refused while another client is connected, and its transaction
+//   locks every table, so that no client reads or writes until it has ended;
 // - the archived attachment files replace the files of the same name in the data directory;
 //   other files there stay as they are.
 // Whatever fails, the database and the data directory are left as they were.
@@ -28,7 +30,7 @@ public:
     // (the component's error, or "无效的备份文件" for an archive of something else, is
     // shown) or a file could not be put in place ("覆盖文件失败"). Raises the component's
     // failures for an unreadable header or a segment without signature, and database
-    // failures (EngineError TablesOpen while another connection uses the SQLite file).
+    // failures (EngineError TablesOpen while another program copy uses the database).
     bool restore(const QString &archive, TQXBackupFile &component);
 
 private:

@@ -6,9 +6,20 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+namespace {
+
+const QString InUse = QStringLiteral("The database is in use by another connection");
+
+bool isServer(DatabaseEngine &engine)
+{
+    return engine.dataDir().isEmpty();
+}
+
+} // namespace
+
 void RequireSoleConnection(DatabaseEngine &engine)
 {
-    if (engine.dataDir().isEmpty())
+    if (isServer(engine))
         return;
     // Ask once, without waiting for the other connections to go away.
     QSqlQuery timeout = engine.run(QStringLiteral("PRAGMA busy_timeout"));
@@ -21,9 +32,31 @@ void RequireSoleConnection(DatabaseEngine &engine)
             mode = result.value(0).toString();
     } catch (const EngineError &) {
         engine.run(QStringLiteral("PRAGMA busy_timeout=%1").arg(waited));
-        throw EngineError(EngineCondition::TablesOpen, QStringLiteral("The database is in use by another connection"));
+        throw EngineError(EngineCondition::TablesOpen, InUse);
     }
     engine.run(QStringLiteral("PRAGMA busy_timeout=%1").arg(waited));
     if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-        throw EngineError(EngineCondition::TablesOpen, QStringLiteral("The database is in use by another connection"));
+        throw EngineError(EngineCondition::TablesOpen, InUse);
+}
+
+void RequireNoOtherClients(DatabaseEngine &engine)
+{
+    if (!isServer(engine))
+        return;
+    QSqlQuery others = engine.run(QStringLiteral(
+        "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() "
+        "AND backend_type = 'client backend'"));
+    if (others.next() && others.value(0).toInt() > 0)
+        throw EngineError(EngineCondition::TablesOpen, InUse);
+}
+
+void LockAgainstOtherClients(DatabaseEngine &engine)
+{
+    if (!isServer(engine))
+        return;
+    // Clients inside a transaction on the tables are waited for; after the lock, a client
+    // that connects finds every table locked until the restore has ended.
+    engine.run(QStringLiteral("SET LOCAL lock_timeout = '5s'"));
+    engine.run(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(engine.tableNames().join(QLatin1Char(','))));
+    RequireNoOtherClients(engine);
 }

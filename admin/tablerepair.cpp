@@ -10,6 +10,12 @@ const QString TableRepair::Separator = QStringLiteral("-------------------------
 
 TableRepair::TableRepair(DatabaseEngine &engine) : m_engine(engine) {}
 
+QString TableRepair::SalvagedText(const QString &table, qint64 recovered, qint64 lost)
+{
+    const QString kept = table + QStringLiteral(" 数据文件已修复，恢复%1条纪录，").arg(recovered);
+    return lost < 0 ? kept + QStringLiteral("丢失的纪录数不明") : kept + QStringLiteral("丢失%1条纪录").arg(lost);
+}
+
 bool TableRepair::sound(const QString &table)
 {
     try {
@@ -19,44 +25,46 @@ bool TableRepair::sound(const QString &table)
     }
 }
 
-// The rebuild replaces the database file, so no other connection may use it.
-bool TableRepair::rebuild()
-{
-    try {
-        RequireSoleConnection(m_engine);
-        m_engine.rebuild();
-        return true;
-    } catch (const AppError &) {
-        // The next use connects afresh, in the engine's usual mode.
-        m_engine.disconnect();
-        return false;
-    }
-}
-
 QStringList TableRepair::Run()
 {
+    m_rebuildFailure = nullptr;
     const QStringList tables = m_engine.tableNames();
-    QMap<int, QString> failures;  // by position in `tables`
+    QMap<int, QString> messages;  // by position in `tables`
     QList<int> damaged;
     for (int i = 0; i < tables.size(); ++i) {
         try {
             if (!m_engine.verifyTable(tables[i]).isEmpty())
                 damaged << i;
         } catch (const AppError &) {
-            failures.insert(i, tables[i] + QStringLiteral(" 数据文件数据结构错误，不能修复！"));
+            messages.insert(i, tables[i] + QStringLiteral(" 数据文件数据结构错误，不能修复！"));
         }
         if (OnProgress)
             OnProgress(i, int(tables.size()));
     }
     if (!damaged.isEmpty()) {
-        const bool rebuilt = rebuild();
+        QList<RebuiltTable> rebuilt;
+        try {
+            // The rebuild replaces the database, so no other connection may use it.
+            RequireSoleConnection(m_engine);
+            rebuilt = m_engine.rebuild();
+        } catch (const AppError &) {
+            m_rebuildFailure = std::current_exception();
+            // The next use connects afresh, in the engine's usual mode.
+            m_engine.disconnect();
+        }
         for (int i : damaged) {
-            if (!rebuilt || !sound(tables[i]))
-                failures.insert(i, tables[i] + QStringLiteral(" 数据文件修复失败！"));
+            if (m_rebuildFailure || !sound(tables[i])) {
+                messages.insert(i, tables[i] + QStringLiteral(" 数据文件修复失败！"));
+                continue;
+            }
+            for (const RebuiltTable &table : std::as_const(rebuilt)) {
+                if (table.name.compare(tables[i], Qt::CaseInsensitive) == 0 && table.lost != 0)
+                    messages.insert(i, SalvagedText(tables[i], table.recovered, table.lost));
+            }
         }
     }
-    QStringList messages;
-    for (const QString &failure : failures)
-        messages << failure << Separator;
-    return messages;
+    QStringList lines;
+    for (const QString &message : std::as_const(messages))
+        lines << message << Separator;
+    return lines;
 }

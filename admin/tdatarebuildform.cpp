@@ -4,7 +4,8 @@
 #include "backupdirectory.h"
 #include "cjkfont.h"
 #include "databaseengine.h"
-#include "exceptionhandler.h"
+#include "engineerror.h"
+#include "failuredetail.h"
 #include "filehelpers.h"
 #include "messageservice.h"
 #include "tablerepair.h"
@@ -100,8 +101,10 @@ bool TDataRebuildForm::PreRepairBackup()
         try {
             TableDump::exportTables(engine, target);
             copied = true;
+        } catch (const EngineError &) {
+            ShowFailureDetail(this);
         } catch (const std::exception &) {
-            copied = false;
+            // The table files could not be written.
         }
     } else {
         if (!DirectoryExists(dataDir))
@@ -131,12 +134,21 @@ void TDataRebuildForm::RepairTables()
     try {
         lines = repair.Run();
     } catch (...) {
+        // Nothing could be checked or rebuilt: the whole database failed.
         QApplication::restoreOverrideCursor();
         showWorking(false);
-        HandleCurrentException(this);
+        ShowFailureDetail(this);
+        ShowWarning(MainDatabaseName + QStringLiteral(" 数据文件修复失败！"));
         return;
     }
     QApplication::restoreOverrideCursor();
+    if (repair.rebuildFailure()) {
+        try {
+            std::rethrow_exception(repair.rebuildFailure());
+        } catch (...) {
+            ShowFailureDetail(this);
+        }
+    }
     if (lines.isEmpty()) {
         ShowWarning(QStringLiteral("数据库文件修复完成"));
     } else {

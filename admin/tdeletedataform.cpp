@@ -4,7 +4,7 @@
 #include "backupcommands.h"
 #include "cjkfont.h"
 #include "databaseengine.h"
-#include "exceptionhandler.h"
+#include "failuredetail.h"
 #include "messageservice.h"
 #include "programrights.h"
 #include "screenmessages.h"
@@ -145,7 +145,8 @@ void TDeleteDataForm::deleteYear(DataDeletion::YearOption option)
     DataDeletion::Count count;
     try {
         count = deletion.countYear(option, year);
-    } catch (const std::exception &) {
+    } catch (...) {
+        ShowFailureDetail(this);
         ShowErrorFor(applicationWindow(), DeleteFailed);
         return;
     }
@@ -170,24 +171,18 @@ void TDeleteDataForm::runDeletion(const std::function<void()> &deletion)
     TQXThread progress;
     progress.setCaption(QStringLiteral("正在删除数据....."));
     progress.setKind(crDelete);
+    // A pack that fails fails the command too, though the rows are gone by then: the detail
+    // tells what failed.
     try {
         progress.ShowProgress();
         deletion();
-    } catch (const std::exception &) {
+        PackAllTables(DatabaseEngine::byName(MainDatabaseName));
+    } catch (...) {
         progress.HideProgress();
+        ShowFailureDetail(this);
         ShowErrorFor(applicationWindow(), DeleteFailed);
         return;
     }
-    pack();
     progress.HideProgress();
     ShowWarningFor(applicationWindow(), Deleted);
-}
-
-void TDeleteDataForm::pack()
-{
-    try {
-        PackAllTables(DatabaseEngine::byName(MainDatabaseName));
-    } catch (...) {
-        HandleCurrentException(this);
-    }
 }

@@ -47,8 +47,6 @@ private:
     void deleteAll();
     // Runs a deletion under the progress window, then packs and reports the outcome.
     void runDeletion(const std::function<void()> &deletion);
-    // Packs after a deletion; a failure is reported, the deletion stands.
-    void pack();
     QObject *applicationWindow() const;
 
     QGroupBox *m_options = nullptr;

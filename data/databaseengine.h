@@ -21,6 +21,15 @@ struct ColumnInfo
     int width = 0;  // the width of a text column in GBK bytes; 0 when unlimited
 };
 
+// What a rebuild did with one table: the rows written to the rebuilt table and the rows of
+// the old one that could not be read (-1 when that number is not known).
+struct RebuiltTable
+{
+    QString name;
+    qint64 recovered = 0;
+    qint64 lost = 0;
+};
+
 // One connection to the program's database, under a name that queries address it by.
 // Backends differ in how they connect, what their dialect writes, how their failures map
 // onto EngineCondition and how tables are packed, verified and rebuilt; callers see none
@@ -64,8 +73,12 @@ public:
     virtual void pack() = 0;
     // Problems found in one table and its indexes; empty when the table is sound.
     virtual QStringList verifyTable(const QString &table) = 0;
-    // Rebuilds the whole database with fresh indexes; raises on failure.
-    virtual void rebuild() = 0;
+    // Rebuilds the whole database with fresh indexes from every row that can still be read,
+    // and tells per table how many rows were kept and lost (an engine that keeps every row
+    // tells nothing). The database is
+    // replaced only once the rebuilt copy is complete and sound; on failure it raises and
+    // the database is as it was.
+    virtual QList<RebuiltTable> rebuild() = 0;
 
     // A transaction that rolls back unless committed.
     class Transaction

@@ -209,8 +209,10 @@ QStringList PostgresEngine::verifyTable(const QString &table)
     return {};
 }
 
-void PostgresEngine::rebuild()
+QList<RebuiltTable> PostgresEngine::rebuild()
 {
+    // The server keeps the rows; only the indexes are rebuilt.
     for (const QString &table : tableNames())
         run(QStringLiteral("REINDEX TABLE %1").arg(table));
+    return {};
 }

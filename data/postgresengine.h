@@ -27,7 +27,7 @@ public:
     QList<ColumnInfo> columns(const QString &table) override;
     void pack() override;
     QStringList verifyTable(const QString &table) override;
-    void rebuild() override;
+    QList<RebuiltTable> rebuild() override;
 
     // The statements that would bring the database up to the schema; none when it is current.
     QStringList schemaChanges();

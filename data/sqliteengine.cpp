@@ -2,6 +2,7 @@
 
 #include "engineerror.h"
 #include "gbkwidth.h"
+#include "sqlitesalvage.h"
 #include "sqliteschemaupgrade.h"
 #include "sqlitewidthguard.h"
 
@@ -221,7 +222,15 @@ void SqliteEngine::pack()
 
 QStringList SqliteEngine::verifyTable(const QString &table)
 {
-    QSqlQuery query = run(QStringLiteral("PRAGMA integrity_check(%1)").arg(sqlText(table)));
+    QSqlQuery query;
+    try {
+        query = run(QStringLiteral("PRAGMA integrity_check(%1)").arg(sqlText(table)));
+    } catch (const EngineError &failure) {
+        // A page the check cannot walk is a problem it found.
+        if ((failure.engineCode() & 0xff) == SQLITE_CORRUPT)
+            return {failure.message()};
+        throw;
+    }
     QStringList problems;
     while (query.next()) {
         const QString line = query.value(0).toString();
@@ -231,16 +240,23 @@ QStringList SqliteEngine::verifyTable(const QString &table)
     return problems;
 }
 
-void SqliteEngine::rebuild()
+QList<RebuiltTable> SqliteEngine::rebuild()
 {
     const QString path = filePath(m_dataDir);
     const QString fresh = path + QStringLiteral(".rebuild");
     const QString old = path + QStringLiteral(".old");
     QFile::remove(fresh);
     QFile::remove(old);
-    run(QStringLiteral("REINDEX"));
-    run(QStringLiteral("VACUUM INTO %1").arg(sqlText(fresh)));
+    // Closed, the file holds everything committed; it is only read until the copy is sound.
     disconnect();
+    QList<RebuiltTable> tables;
+    try {
+        tables = SqliteSalvage::copy(path, fresh);
+    } catch (...) {
+        connect();
+        throw;
+    }
+    QFile::setPermissions(fresh, QFileInfo(path).permissions());
     // The old file stays aside until the fresh one is in place.
     const bool swapped = QFile::rename(path, old) && QFile::rename(fresh, path);
     if (!swapped) {
@@ -250,8 +266,9 @@ void SqliteEngine::rebuild()
         connect();
         throw EngineError(EngineCondition::Other, QStringLiteral("Cannot replace %1 by its rebuilt copy").arg(path));
     }
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
+    for (const char *suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
     QFile::remove(old);
     connect();
+    return tables;
 }

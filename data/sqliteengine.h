@@ -32,7 +32,7 @@ public:
     QList<ColumnInfo> columns(const QString &table) override;
     void pack() override;
     QStringList verifyTable(const QString &table) override;
-    void rebuild() override;
+    QList<RebuiltTable> rebuild() override;
 
 protected:
     void openConnection() override;

@@ -158,10 +158,12 @@ QStringList TableDump::exportTables(DatabaseEngine &engine, const QString &dir)
     return written;
 }
 
-void TableDump::importTables(DatabaseEngine &engine, const QString &dir)
+void TableDump::importTables(DatabaseEngine &engine, const QString &dir, const std::function<void()> &beforeChange)
 {
     const QStringList tables = engine.tableNames();
     DatabaseEngine::Transaction transaction(engine);
+    if (beforeChange)
+        beforeChange();
     for (const QString &fileName : QDir(dir).entryList({QStringLiteral("*") + fileSuffix()}, QDir::Files, QDir::Name)) {
         QFile file(QDir(dir).filePath(fileName));
         if (!file.open(QIODevice::ReadOnly))

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class DatabaseEngine;
 
@@ -17,8 +18,10 @@ public:
     static QStringList exportTables(DatabaseEngine &engine, const QString &dir);
     // Replaces the rows of every table that has a file in `dir` by the file's rows, in one
     // transaction: on any failure nothing changes. Columns the table lacks are ignored;
-    // columns the file lacks stay NULL. Raises on failure.
-    static void importTables(DatabaseEngine &engine, const QString &dir);
+    // columns the file lacks stay NULL. `beforeChange` runs inside the transaction before
+    // the first row changes (e.g. takes the locks the caller needs). Raises on failure.
+    static void importTables(DatabaseEngine &engine, const QString &dir,
+                             const std::function<void()> &beforeChange = {});
 
     static QString fileSuffix() { return QStringLiteral(".tbl"); }
 };

@@ -229,8 +229,10 @@ void FindEditors::textChanged(const QString &text)
 {
     if (m_cleaning)
         return;
+    // Blanks at the ends are dropped when the condition is built, not while typing: a
+    // value may hold blanks.
     const QString cleaned = CleanFindValue(text, m_simple);
-    if (cleaned == text)
+    if (cleaned == text.trimmed())
         return;
     m_cleaning = true;
     textBox->setText(cleaned);

@@ -8,12 +8,21 @@
 #include "tqxbackupfile.h"
 #include "tqxmain.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
 #include <QtTest>
+#include <zlib.h>
 
 using namespace AdminTestData;
 
@@ -49,6 +58,103 @@ class tst_BackupCommands : public QObject
         messages.answers << true;
         return RunRestore(nullptr);
     }
+
+    static QByteArray randomBytes(int size)
+    {
+        QByteArray bytes(size, Qt::Uninitialized);
+        QRandomGenerator generator(size);
+        for (char &byte : bytes)
+            byte = char(generator.bounded(256));
+        return bytes;
+    }
+
+    // The chunk the archive makes of `piece` (zlib at its fastest level).
+    static QByteArray zlibStream(const QByteArray &piece)
+    {
+        QByteArray stream(int(compressBound(uLong(piece.size()))), Qt::Uninitialized);
+        uLongf size = uLongf(stream.size());
+        compress2(reinterpret_cast<Bytef *>(stream.data()), &size, reinterpret_cast<const Bytef *>(piece.constData()),
+                  uLong(piece.size()), 1);
+        stream.resize(qsizetype(size));
+        return stream;
+    }
+
+    // SHA-256 of every file of a directory, hidden ones included.
+    static QMap<QString, QByteArray> fileChecksums(const QString &dir)
+    {
+        QMap<QString, QByteArray> sums;
+        for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            sums.insert(name, QCryptographicHash::hash(readFile(QDir(dir).filePath(name)), QCryptographicHash::Sha256));
+        return sums;
+    }
+
+    // Another program copy on the server, in a thread of its own: it waits until the
+    // restore has locked the tables (watching from the server's maintenance database, so
+    // that it is not connected to the restored one), then connects and tries to write.
+    class OtherClient : public QThread
+    {
+    public:
+        OtherClient(QString database, QString maintenance)
+            : m_database(std::move(database)), m_maintenance(std::move(maintenance))
+        {
+        }
+        QString duringRestore;   // SQLSTATE of the write tried while the restore runs
+        QString afterRestore;    // of the write waiting for the restore's end ("" when written)
+
+    protected:
+        void run() override
+        {
+            {
+                QSqlDatabase watch = open(QStringLiteral("watch"), m_maintenance);
+                QSqlQuery locks(watch);
+                QElapsedTimer timer;
+                timer.start();
+                bool locked = false;
+                while (!locked && timer.elapsed() < 30000) {
+                    locks.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_database d ON d.oid = l.database "
+                                              "WHERE d.datname = '%1' AND l.locktype = 'relation' "
+                                              "AND l.mode = 'AccessExclusiveLock' AND l.granted")
+                                   .arg(QUrl(m_database).path().mid(1)));
+                    locked = locks.next() && locks.value(0).toInt() > 0;
+                    if (!locked)
+                        QThread::msleep(5);
+                }
+                locks = QSqlQuery();
+                watch.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("watch"));
+            {
+                QSqlDatabase client = open(QStringLiteral("client"), m_database);
+                QSqlQuery query(client);
+                query.exec(QStringLiteral("SET lock_timeout = '300ms'"));
+                if (!query.exec(QStringLiteral("INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID) VALUES('DURING')")))
+                    duringRestore = query.lastError().nativeErrorCode();
+                query.exec(QStringLiteral("SET lock_timeout = '60s'"));
+                if (!query.exec(QStringLiteral("INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID) VALUES('AFTER')")))
+                    afterRestore = query.lastError().nativeErrorCode() + query.lastError().text();
+                query = QSqlQuery();
+                client.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("client"));
+        }
+
+    private:
+        static QSqlDatabase open(const QString &name, const QString &address)
+        {
+            const QUrl url(address);
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(url.host());
+            db.setPort(url.port(5432));
+            db.setDatabaseName(url.path().mid(1));
+            db.setUserName(url.userName());
+            db.setPassword(url.password());
+            db.open();
+            return db;
+        }
+
+        QString m_database;
+        QString m_maintenance;
+    };
 
 private slots:
     void init() { App().CompanyName = QStringLiteral("东方运输公司"); }
@@ -106,24 +212,29 @@ private slots:
         db.engine().run("INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID) VALUES('AFTER')");
     }
 
+    // Every damage of the archive, and another program copy using the database, refuses
+    // the restore with the detail and the command's failure text; nothing changes.
     void damagedArchiveChangesNothing_data()
     {
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QStringList>("shown");  // after the question
-        const QStringList failed{"W:备份的数据库文件恢复失败"};
+        const QString failed = "W:备份的数据库文件恢复失败";
         const QList<std::pair<QString, QStringList>> damages{
-            {"truncated", QStringList{"E:不能读备份的文件"} + failed},
-            {"corrupted", QStringList{"E:压缩错误"} + failed},
-            {"foreign", QStringList{"E:无效的备份文件"} + failed},
-            {"other copy connected", {"W:有未关闭的数据表"}},
+            {"flipped byte in a stored chunk", {"E:压缩错误", failed}},
+            {"flipped byte in a compressed chunk", {"E:压缩错误", failed}},
+            {"corrupted", {"E:压缩错误", failed}},
+            {"flipped byte in the header", {"E:无效的备份文件", failed}},
+            {"truncated", {"E:不能读备份的文件", failed}},
+            {"empty file", {"E:不能读备份的文件", failed}},
+            {"random file", {"E:不能读备份的文件", failed}},
+            {"foreign", {"E:无效的备份文件", failed}},
+            {"wrong end marker", {"E:不能读备份的文件", failed}},
+            {"other copy connected", {"W:有未关闭的数据表", failed}},
         };
         for (const QString &backend : TestDatabase::backends()) {
-            for (const auto &[damage, shown] : damages) {
-                // A server has no file that another connection could hold.
-                if (backend == "sqlite" || damage != "other copy connected")
-                    QTest::newRow(qPrintable(backend + ": " + damage)) << backend << damage << shown;
-            }
+            for (const auto &[damage, shown] : damages)
+                QTest::newRow(qPrintable(backend + ": " + damage)) << backend << damage << shown;
         }
     }
     void damagedArchiveChangesNothing()
@@ -133,26 +244,49 @@ private slots:
         QFETCH(QStringList, shown);
         TestDatabase db(backend);
         useDatabase(db);
+        // Attachments beside a server database too.
+        QTemporaryDir attachments;
+        if (db.isServer())
+            App().DataDir = attachments.path();
         ScriptedMessages messages;
         insertBusinessRows(db.engine());
-        const QString attachment = App().DataDir.isEmpty() ? QString() : QDir(App().DataDir).filePath("B240101120000");
-        if (!attachment.isEmpty())
-            QVERIFY(writeFile(attachment, QByteArray(40000, 'p')));
+        // A picture that does not compress and a document that does.
+        const QByteArray picture = randomBytes(40000);
+        const QByteArray document(40000, 'p');
+        QVERIFY(writeFile(QDir(App().DataDir).filePath("B240101120000"), picture));
+        QVERIFY(writeFile(QDir(App().DataDir).filePath("B240101120001"), document));
         QTemporaryDir backupDir;
         QString archive = backUp(messages, backupDir.path());
         QVERIFY(!archive.isEmpty());
 
         db.engine().run("INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID) VALUES('AFTER')");
-        if (!attachment.isEmpty())
-            QVERIFY(writeFile(attachment, "changed after the backup"));
+        QVERIFY(writeFile(QDir(App().DataDir).filePath("B240101120000"), "changed after the backup"));
         const QMap<QString, QStringList> before = allRows(db.engine());
+        db.engine().disconnect();
+        const QMap<QString, QByteArray> files = fileChecksums(App().DataDir);
 
         QByteArray bytes = readFile(archive);
-        if (damage == "truncated") {
-            bytes.truncate(bytes.size() * 3 / 5);
+        const auto flip = [&bytes](qsizetype at) {
+            QVERIFY(at > 0 && at < bytes.size());
+            bytes[at] = char(bytes[at] ^ 0x01);
+        };
+        if (damage == "flipped byte in a stored chunk") {
+            // The picture's bytes stand in the archive as they are.
+            flip(bytes.indexOf(picture.mid(20000, 64)) + 32);
+        } else if (damage == "flipped byte in a compressed chunk") {
+            const QByteArray chunk = zlibStream(document.left(16384));
+            flip(bytes.indexOf(chunk) + chunk.size() / 2);
         } else if (damage == "corrupted") {
             for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i)
                 bytes[i] = char(bytes[i] ^ 0x5a);
+        } else if (damage == "flipped byte in the header") {
+            flip(4);   // the total size, after the empty title
+        } else if (damage == "truncated") {
+            bytes.truncate(bytes.size() * 3 / 5);
+        } else if (damage == "empty file") {
+            bytes.clear();
+        } else if (damage == "random file") {
+            bytes = randomBytes(5000);
         } else if (damage == "foreign") {
             QTemporaryDir other;
             QVERIFY(writeFile(QDir(other.path()).filePath("notes.txt"), "not a database"));
@@ -160,6 +294,8 @@ private slots:
             archive = QDir(backupDir.path()).filePath("foreign");
             QVERIFY(component.Backup(other.path(), archive, true));
             bytes = readFile(archive);
+        } else if (damage == "wrong end marker") {
+            bytes[bytes.size() - 4] = 7;
         } else {
             db.secondConnection().connect();
         }
@@ -169,9 +305,41 @@ private slots:
         QVERIFY(!restore(messages, archive));
         QCOMPARE(messages.all.mid(1), shown);
         db.secondConnection().disconnect();
+        db.engine().disconnect();
+        QCOMPARE(fileChecksums(App().DataDir), files);
         QCOMPARE(allRows(db.engine()), before);
-        if (!attachment.isEmpty())
-            QCOMPARE(readFile(attachment), QByteArray("changed after the backup"));
+    }
+
+    // A restore on a server is refused while another client is connected; once it has
+    // begun, a client that connects cannot write until the restore has committed, and
+    // its write then lands on the restored rows.
+    void serverRestoreHoldsOtherClientsOff()
+    {
+        if (!TestDatabase::backends().contains("postgresql"))
+            QSKIP("RUVELO_TEST_PG is not set");
+        TestDatabase db("postgresql");
+        useDatabase(db);
+        ScriptedMessages messages;
+        insertBusinessRows(db.engine());
+        QTemporaryDir backupDir;
+        const QString archive = backUp(messages, backupDir.path());
+        QVERIFY(!archive.isEmpty());
+        QMap<QString, QStringList> expected = allRows(db.engine());
+        db.engine().run("DELETE FROM QX_CAR_WORK_TABLE");
+
+        // The restore dwells on each vehicle it writes, long enough for the other client.
+        db.addTrigger("slow_restore", "AFTER INSERT ON QX_CAR_TABLE", "PERFORM pg_sleep(0.5)");
+        OtherClient client(db.dataDir(), qEnvironmentVariable("RUVELO_TEST_PG"));
+        client.start();
+        messages.clear();
+        QVERIFY2(restore(messages, archive), qPrintable(messages.all.join('\n')));
+        QVERIFY(client.wait(60000));
+        QCOMPARE(client.duringRestore, QString("55P03"));   // lock_not_available
+        QCOMPARE(client.afterRestore, QString());
+        QCOMPARE(messages.all.mid(1), QStringList{"W:备份的数据库文件已成功恢复"});
+        expected["QX_CAR_TABLE"] << QStringLiteral("AFTER") + QString("|<null>").repeated(expected["QX_CAR_TABLE"].first().count('|'));
+        expected["QX_CAR_TABLE"].sort();
+        QCOMPARE(allRows(db.engine()), expected);
     }
 
     // An archive of an SQLite database restores into a server database, and that one's

@@ -330,6 +330,13 @@ void TestTQXFindForm::typedValueCleanedUp()
     QCOMPARE(screen.editors().textBox->text(), QStringLiteral("bc"));
     QTest::keyClicks(screen.editors().textBox, QStringLiteral(";x?"));
     QCOMPARE(screen.editors().textBox->text(), QStringLiteral("x"));
+
+    // Blanks typed between words stay; those at the ends are left out of the condition.
+    screen.editors().textBox->clear();
+    QTest::keyClicks(screen.editors().textBox, QStringLiteral(" 东风 自卸车  "));
+    QCOMPARE(screen.editors().textBox->text(), QStringLiteral(" 东风 自卸车  "));
+    screen.form().AddCondition();
+    QCOMPARE(screen.form().sqlLines(), QStringList{"NOTE =  '东风 自卸车'"});
 }
 
 void TestTQXFindForm::executeIsModal()

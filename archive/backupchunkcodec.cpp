@@ -1,6 +1,7 @@
 #include "backupchunkcodec.h"
 
 #include <QtEndian>
+#include <cstring>
 #include <zlib.h>
 
 namespace {
@@ -52,17 +53,20 @@ bool BackupChunkCodec::ensureInflater()
     return true;
 }
 
-BackupChunkCodec::Result BackupChunkCodec::compress(int length)
+bool BackupChunkCodec::compress(int length)
 {
-    Q_ASSERT(length > 0 && length <= ChunkSize);
+    const int total = m_carried + length;
+    Q_ASSERT(length >= 0 && total > 0 && total <= ChunkSize);
     m_record = nullptr;
     m_recordSize = 0;
+    m_consumed = 0;
     if (!ensureDeflater())
-        return Result::Failed;
+        return false;
 
+    char *piece = m_input.get() + LengthSize;
     z_stream_s &stream = *m_deflater;
-    stream.next_in = reinterpret_cast<Bytef *>(input());
-    stream.avail_in = uInt(length);
+    stream.next_in = reinterpret_cast<Bytef *>(piece);
+    stream.avail_in = uInt(total);
     stream.next_out = reinterpret_cast<Bytef *>(m_output.get() + LengthSize);
     stream.avail_out = ChunkSize;
     const int result = deflate(&stream, Z_FINISH);
@@ -71,16 +75,37 @@ BackupChunkCodec::Result BackupChunkCodec::compress(int length)
         qToLittleEndian<qint32>(compressed, m_output.get());
         m_record = m_output.get();
         m_recordSize = LengthSize + compressed;
-        return Result::Compressed;
+        m_consumed = total;
+        m_carried = 0;
+        return true;
     }
     // Z_OK or Z_BUF_ERROR under Z_FINISH: the output buffer filled before the end.
-    if (result == Z_OK || result == Z_BUF_ERROR) {
-        qToLittleEndian<qint32>(-length, m_input.get());
-        m_record = m_input.get();
-        m_recordSize = LengthSize + length;
-        return Result::Stored;
-    }
-    return Result::Failed;
+    if (result != Z_OK && result != Z_BUF_ERROR)
+        return false;
+    const int stored = qMin(total, StoredPieceSize);
+    storeBlock(piece, stored);
+    m_carried = total - stored;
+    std::memmove(piece, piece + stored, size_t(m_carried));
+    return true;
+}
+
+// A zlib stream of one final stored block, as zlib writes it at level 0.
+void BackupChunkCodec::storeBlock(const char *piece, int length)
+{
+    char *out = m_output.get() + LengthSize;
+    out[0] = char(0x78);   // deflate, 32 KiB window
+    out[1] = char(0x01);   // no dictionary, fastest; (0x78 << 8 | 0x01) is a multiple of 31
+    out[2] = char(0x01);   // the final block, stored
+    qToLittleEndian<quint16>(quint16(length), out + 3);
+    qToLittleEndian<quint16>(quint16(~length), out + 5);
+    std::memcpy(out + 7, piece, size_t(length));
+    const uLong sum = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(piece), uInt(length));
+    qToBigEndian<quint32>(quint32(sum), out + 7 + length);
+    const int streamSize = length + 11;
+    qToLittleEndian<qint32>(streamSize, m_output.get());
+    m_record = m_output.get();
+    m_recordSize = LengthSize + streamSize;
+    m_consumed = length;
 }
 
 bool BackupChunkCodec::unpack(int length, bool compressed)

@@ -293,9 +293,12 @@ private slots:
     void chunkLayout_data()
     {
         QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<QList<int>>("pieces");   // content size per chunk, negative when stored
+        QTest::addColumn<QList<int>>("pieces");   // content size per chunk
         QTest::newRow("empty file") << QByteArray() << QList<int>{};
-        QTest::newRow("16384 random bytes") << randomBytes(16384, 1) << QList<int>{-16384};
+        // What zlib cannot shrink goes into a stored block of 16373 bytes; the rest of the
+        // piece opens the next chunk.
+        QTest::newRow("16384 random bytes") << randomBytes(16384, 1) << QList<int>{16373, 11};
+        QTest::newRow("20000 random bytes") << randomBytes(20000, 6) << QList<int>{16373, 3627};
         QTest::newRow("40000 bytes in three chunks") << recordText(40000) << QList<int>{16384, 16384, 7232};
     }
 
@@ -320,14 +323,11 @@ private slots:
         QCOMPARE(entry.chunks.size(), pieces.size());
         qsizetype offset = 0;
         for (int i = 0; i < pieces.size(); ++i) {
+            // Every chunk is a zlib stream, which carries the adler32 of its content.
             const Chunk &chunk = entry.chunks[i];
-            const int size = std::abs(pieces[i]);
-            if (pieces[i] < 0)
-                QCOMPARE(chunk.length, pieces[i]);
-            else
-                QVERIFY(chunk.length > 0);
-            QCOMPARE(chunk.length < 0 ? chunk.bytes : inflateChunk(chunk.bytes), data.mid(offset, size));
-            offset += size;
+            QVERIFY(chunk.length > 0 && chunk.length <= ChunkSize);
+            QCOMPARE(inflateChunk(chunk.bytes), data.mid(offset, pieces[i]));
+            offset += pieces[i];
         }
 
         QVERIFY(restore());
@@ -392,10 +392,21 @@ private slots:
                            reinterpret_cast<const Bytef *>(piece.constData()), ChunkSize, zlibLevel),
                  Z_OK);
         expected.resize(qsizetype(size));
-        if (expected.size() > ChunkSize)
-            QCOMPARE(fleet.chunks.first().length, -ChunkSize);
-        else
-            QCOMPARE(fleet.chunks.first().bytes, expected);
+        if (expected.size() > ChunkSize) {
+            // Too long for a chunk: the piece is written as zlib writes it at level 0, as
+            // much of it as fits.
+            size = uLongf(expected.size());
+            QCOMPARE(compress2(reinterpret_cast<Bytef *>(expected.data()), &size,
+                               reinterpret_cast<const Bytef *>(piece.constData()), ChunkSize - 11, 0),
+                     Z_OK);
+            expected.resize(qsizetype(size));
+            QCOMPARE(expected.size(), ChunkSize);
+        }
+        QCOMPARE(fleet.chunks.first().bytes, expected);
+        for (const Entry &entry : parsed->entries) {
+            for (const Chunk &chunk : entry.chunks)
+                QVERIFY(chunk.length > 0);
+        }
 
         QVERIFY(restore());
         QCOMPARE(snapshot(targetDir), snapshot(sourceDir));
@@ -471,6 +482,11 @@ private slots:
         QTest::newRow("truncated chunk") << "truncate chunk" << QString() << 3;
         QTest::newRow("end marker missing") << "truncate 4 from end" << QString() << 3;
         QTest::newRow("flipped byte in a compressed chunk") << "flip chunk" << QString() << 6;
+        QTest::newRow("flipped byte in a stored block") << "flip stored" << QString() << 6;
+        QTest::newRow("total size changed") << "total" << QString() << 5;
+        QTest::newRow("wrong end marker") << "end marker" << QString() << 3;
+        QTest::newRow("bytes after the end marker") << "trailing" << QString() << 5;
+        QTest::newRow("empty file") << "empty" << QStringLiteral("不能读备份的文件") << 3;
         QTest::newRow("bad signature") << "signature" << QStringLiteral("无效的备份文件") << 5;
         QTest::newRow("file count too high") << "count" << QString() << 5;
         QTest::newRow("chunk longer than 16384") << "length" << QString() << 5;
@@ -491,6 +507,10 @@ private slots:
         QVERIFY(parsed);
         const Chunk &compressed = parsed->entries.last().chunks.first();
         QVERIFY(compressed.length > 0);
+        // The random bytes of a.db are kept as they are, in a stored block.
+        const Chunk &stored = parsed->entries.first().chunks.first();
+        QVERIFY(stored.bytes.contains(randomBytes(3000, 3).mid(1000, 100)));
+        const qint64 totalAt = 4 + parsed->title.size();
         const qint64 firstSignature = parsed->entries.first().chunks.first().offset - 4;
 
         if (damage == "truncate 6")
@@ -501,6 +521,16 @@ private slots:
             bytes.chop(4);
         else if (damage == "flip chunk")
             bytes[compressed.offset + 4 + compressed.length / 2] = char(bytes[compressed.offset + 4 + compressed.length / 2] ^ 0x10);
+        else if (damage == "flip stored")
+            bytes[stored.offset + 4 + 1500] = char(bytes[stored.offset + 4 + 1500] ^ 0x01);
+        else if (damage == "total")
+            bytes[totalAt] = char(bytes[totalAt] ^ 0x01);
+        else if (damage == "end marker")
+            qToLittleEndian<qint32>(7, bytes.data() + bytes.size() - 4);
+        else if (damage == "trailing")
+            bytes += QByteArray(4, '\0');
+        else if (damage == "empty")
+            bytes.clear();
         else if (damage == "signature")
             bytes[firstSignature] = 'F';
         else if (damage == "count")
@@ -746,6 +776,25 @@ private slots:
         QVERIFY(!backup());
         QCOMPARE(reported, (QList<QPair<int, QString>>{{4, QStringLiteral("不能写备份的文件")}}));
         QCOMPARE(snapshot(temp->path()), before);
+    }
+
+    // A file that grows while it is archived would not match the header's total size: the
+    // backup fails rather than write an archive that a restore refuses.
+    void fileChangedWhileArchived()
+    {
+        const QString path = QDir(sourceDir).filePath("a.db");
+        writeFile(path, recordText(40000), ArchivedTime);
+        bool grown = false;
+        QVERIFY(!backup([&](TQXBackupFile &component) {
+            component.setOnProgress([&](const QString &file, int, bool &) {
+                QFile growing(path);
+                if (!file.isEmpty() && !grown && growing.open(QIODevice::Append))
+                    grown = growing.write(recordText(100)) == 100;
+            });
+        }));
+        QVERIFY(grown);
+        QCOMPARE(reported, (QList<QPair<int, QString>>{{1, QStringLiteral("不能读文件")}}));
+        QVERIFY(!QFileInfo::exists(archive));
     }
 
     void fileListEntry()

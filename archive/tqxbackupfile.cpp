@@ -122,6 +122,7 @@ void TQXBackupFile::resetState()
     m_totalSize = 0;
     m_processed = 0;
     m_fileCount = 0;
+    m_archivedSize = 0;
     m_currentFile.clear();
 }
 
@@ -234,6 +235,10 @@ bool TQXBackupFile::Backup(const QString &source, const QString &archive, bool w
             ++m_fileCount;
     }
 
+    // A file that changed size while it was archived would not match the header's total,
+    // which a restore checks.
+    if (m_continue && m_processed != m_totalSize)
+        fail(FileReadError);
     bool completed = false;
     if (m_continue) {
         completed = writer->writeInt32(0) && writer->finish();
@@ -285,15 +290,14 @@ bool TQXBackupFile::WriteSegment(BackupArchiveWriter &writer, BackupChunkCodec &
             break;
         }
         mayStop = true;
-        const qint64 read = file.read(codec.input(), BackupChunkCodec::ChunkSize);
+        const qint64 read = file.read(codec.input(), codec.inputRoom());
         if (read < 0) {
             fail(FileReadError);
             return false;
         }
-        if (read == 0)
+        if (read == 0 && codec.carried() == 0)
             break;
-        const BackupChunkCodec::Result result = codec.compress(int(read));
-        if (result == BackupChunkCodec::Result::Failed) {
+        if (!codec.compress(int(read))) {
             fail(CompressionError);
             return false;
         }
@@ -301,7 +305,7 @@ bool TQXBackupFile::WriteSegment(BackupArchiveWriter &writer, BackupChunkCodec &
             fail(ArchiveWriteError);
             return false;
         }
-        m_processed += read;
+        m_processed += codec.consumed();
         QCoreApplication::processEvents();
         reportProgress(m_currentFile);
     }
@@ -309,7 +313,7 @@ bool TQXBackupFile::WriteSegment(BackupArchiveWriter &writer, BackupChunkCodec &
         fail(ArchiveWriteError);
         return false;
     }
-    if (!volumeFull || !m_continue || file.atEnd())
+    if (!volumeFull || !m_continue || (file.atEnd() && codec.carried() == 0))
         return false;
 
     if (!writer.closeVolume()) {
@@ -462,13 +466,17 @@ bool TQXBackupFile::Restore(const QString &archive, const QString &targetDirecto
         }
         ReadSegment(*reader, codec, output);
     }
-    reader->close();
 
     bool restored = m_error == NoError && m_continue && reachedEnd;
-    if (restored && entries != expectedFiles) {
+    // The header's file count and total size, and nothing after the end of a volume file,
+    // tell that the archive is whole.
+    const qint64 archivedTotal = std::min<qint64>(m_archivedSize, std::numeric_limits<qint32>::max());
+    if (restored && (entries != expectedFiles || archivedTotal != total
+                     || !(reader->isStream() || reader->atEnd()))) {
         fail(InvalidArchiveError);
         restored = false;
     }
+    reader->close();
     if (restored && !staging.commit()) {
         fail(OverwriteError);
         restored = false;
@@ -505,6 +513,7 @@ void TQXBackupFile::ReadSegment(BackupArchiveReader &reader, BackupChunkCodec &c
         }
         if (end)
             return;
+        m_archivedSize += codec.dataSize();
         QCoreApplication::processEvents();
         if (!output)
             continue;

@@ -34,6 +34,8 @@ public:
     // Closes the current volume and opens volume `number` from `fileName`.
     bool openVolume(int number, const QString &fileName);
     void close();
+    // Nothing follows in the current volume (a stream: nothing more can be read now).
+    bool atEnd() const;
 
     Status readInt32(qint32 &value);
     Status readText(QByteArray &text);

@@ -44,6 +44,12 @@ void BackupArchiveReader::close()
     m_file.reset();
 }
 
+bool BackupArchiveReader::atEnd() const
+{
+    QIODevice *input = device();
+    return !input || input->atEnd();
+}
+
 BackupArchiveReader::Status BackupArchiveReader::readBytes(char *data, qint64 size)
 {
     QIODevice *input = device();
