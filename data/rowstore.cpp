@@ -52,19 +52,49 @@ QVariant readCell(const char *&p)
     }
 }
 
+// Moves p past the cell at p without decoding it.
+void skipCell(const char *&p)
+{
+    switch (*p++) {
+    case TextTag:
+    case BytesTag: {
+        const quint32 length = readLength(p);
+        p += length;
+        break;
+    }
+    case DoubleTag:
+    case IntegerTag: p += 8; break;
+    case BoolTag: ++p; break;
+    default: break;
+    }
+}
+
 } // namespace
 
-QVariantList RowStore::row(qsizetype row) const
+QVariantList RowStore::decode(const QByteArray &record)
 {
-    if (row == m_decodedRow)
-        return m_decoded;
-    const QByteArray &record = m_rows.at(row);
     const char *p = record.constData();
     const char *end = p + record.size();
     QVariantList values;
     while (p < end)
         values.append(readCell(p));
     return values;
+}
+
+QVariant RowStore::cell(const QByteArray &record, int column)
+{
+    const char *p = record.constData();
+    const char *end = p + record.size();
+    for (int i = 0; i < column && p < end; ++i)
+        skipCell(p);
+    return p < end ? readCell(p) : QVariant();
+}
+
+QVariantList RowStore::row(qsizetype row) const
+{
+    if (row == m_decodedRow)
+        return m_decoded;
+    return decode(m_rows.at(row));
 }
 
 QVariant RowStore::value(qsizetype row, int column) const

@@ -26,6 +26,9 @@ public:
     QVariant value(qsizetype row, int column) const;
 
     static QByteArray encode(const QVariantList &values);
+    // The values of one encoded record, and the value of one of its cells.
+    static QVariantList decode(const QByteArray &record);
+    static QVariant cell(const QByteArray &record, int column);
     void appendEncoded(QByteArray record) { m_rows.append(std::move(record)); }
 
     // Builds one encoded record cell by cell (used while reading a result).

@@ -144,6 +144,9 @@ void TQXDataset::open()
     m_fields.clear();
     m_loadedKeys.clear();
     m_keyIndexes.clear();
+    m_lookups.clear();
+    m_calculated.clear();
+    m_declaredBuilt = false;
     m_sourceOffset = 0;
     m_allFetched = false;
     try {
@@ -176,6 +179,9 @@ void TQXDataset::close()
     m_keyIndexes.clear();
     m_buffer.clear();
     m_old.clear();
+    m_lookups.clear();
+    m_calculated.clear();
+    m_declaredBuilt = false;
     m_allFetched = true;
     m_current = -1;
     m_bof = m_eof = true;
@@ -188,6 +194,7 @@ void TQXDataset::buildFields(const QStringList &names, const QList<TQXField::Typ
 {
     for (int i = 0; i < names.size(); ++i)
         m_fields.push_back(std::make_unique<TQXField>(*this, i, names.at(i), types.at(i)));
+    m_statementColumns = int(names.size());
     for (const QString &column : m_keyColumns) {
         const TQXField *key = findField(column);
         if (!key) {
@@ -225,8 +232,13 @@ int TQXDataset::readPage(int limit)
     m_sourceOffset += read;
     if (read < limit)
         m_allFetched = true;
+    if (!m_declaredBuilt) {
+        buildDeclaredFields();
+        m_declaredBuilt = true;
+    }
     if (page.isEmpty())
         return 0;
+    completePage(page);
 
     const int first = int(m_rows.size());
     const bool announce = m_state != State::Inactive;
@@ -343,7 +355,7 @@ int TQXDataset::readDriverPage(const QSqlDatabase &connection, const QString &sq
         }
         buildFields(names, types);
     }
-    const int columns = fieldCount();
+    const int columns = m_statementColumns;
     QVariantList values(columns);
     RowStore::Writer writer;
     int read = 0;
@@ -374,6 +386,166 @@ void TQXDataset::fetchAll()
 {
     while (canFetchMore())
         readPage(INT_MAX);
+}
+
+// ---- Look-up and calculated fields ----------------------------------------------------------
+
+void TQXDataset::addLookupField(const QString &fieldName, const QString &keyField, const QString &table,
+                                const QString &keyColumn, const QString &nameColumn)
+{
+    m_lookupDefinitions.push_back({fieldName, keyField, table, keyColumn, nameColumn});
+}
+
+void TQXDataset::addCalculatedField(const QString &fieldName, TQXField::Type type, Calculation calculate)
+{
+    m_calculatedDefinitions.push_back({fieldName, type, std::move(calculate)});
+}
+
+void TQXDataset::buildDeclaredFields()
+{
+    m_lookups.clear();
+    m_calculated.clear();
+    // The field a declaration names: the statement's column of that name, or a new field.
+    const auto declaredField = [this](const QString &name, TQXField::Type type, TQXField::Kind kind, bool &fromStatement) {
+        TQXField *own = findField(name);
+        fromStatement = own && own->index() < m_statementColumns;
+        if (!own) {
+            m_fields.push_back(std::make_unique<TQXField>(*this, fieldCount(), name, type));
+            own = m_fields.back().get();
+        }
+        own->setKind(kind);
+        return own->index();
+    };
+    for (size_t i = 0; i < m_lookupDefinitions.size(); ++i) {
+        const LookupDefinition &definition = m_lookupDefinitions[i];
+        const TQXField *key = findField(definition.keyField);
+        if (!key || key->index() >= m_statementColumns)
+            throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), definition.keyField));
+        bool fromStatement = false;
+        const int field = declaredField(definition.fieldName, TQXField::Type::Text, TQXField::Kind::Lookup, fromStatement);
+        m_lookups.push_back(Lookup{i, field, key->index(), fromStatement, false, {}});
+    }
+    for (size_t i = 0; i < m_calculatedDefinitions.size(); ++i) {
+        const CalculatedDefinition &definition = m_calculatedDefinitions[i];
+        bool fromStatement = false;
+        const int field = declaredField(definition.fieldName, definition.type, TQXField::Kind::Calculated, fromStatement);
+        m_calculated.push_back(Calculated{i, field, fromStatement});
+    }
+}
+
+void TQXDataset::readNames(Lookup &lookup)
+{
+    const LookupDefinition &definition = m_lookupDefinitions[lookup.definition];
+    QSqlQuery query = engine().run(QStringLiteral("SELECT ") + definition.keyColumn + QLatin1Char(',') + definition.nameColumn
+                                   + QStringLiteral(" FROM ") + definition.table);
+    while (query.next())
+        lookup.names.insert(TQXField::text(query.value(0)), TQXField::convert(TQXField::Type::Text, query.value(1)));
+    lookup.mapRead = true;
+}
+
+QVariant TQXDataset::lookupName(Lookup &lookup, const QVariant &key)
+{
+    const QString text = TQXField::text(key);
+    if (text.isEmpty())
+        return QVariant();
+    if (!lookup.mapRead)
+        readNames(lookup);
+    const auto found = lookup.names.constFind(text);
+    if (found != lookup.names.cend())
+        return *found;
+    // A row added since the names were read (or no row: remembered as such).
+    const LookupDefinition &definition = m_lookupDefinitions[lookup.definition];
+    QSqlQuery query = engine().run(QStringLiteral("SELECT ") + definition.nameColumn + QStringLiteral(" FROM ")
+                                       + definition.table + QStringLiteral(" WHERE ") + definition.keyColumn
+                                       + QStringLiteral(" = ?"),
+                                   {text});
+    const QVariant name = query.next() ? TQXField::convert(TQXField::Type::Text, query.value(0)) : QVariant();
+    lookup.names.insert(text, name);
+    return name;
+}
+
+QList<int> TQXDataset::calculate(QVariantList &values, bool statementOnes) const
+{
+    QList<int> changed;
+    const TQXRowValues row(*this, values);
+    for (const Calculated &calculated : m_calculated) {
+        if (calculated.fromStatement && !statementOnes)
+            continue;
+        const CalculatedDefinition &definition = m_calculatedDefinitions[calculated.definition];
+        const QVariant value = TQXField::convert(definition.type, definition.calculate(row));
+        QVariant &held = values[calculated.field];
+        if (held.typeId() == value.typeId() && held == value)
+            continue;
+        held = value;
+        changed << calculated.field;
+    }
+    return changed;
+}
+
+void TQXDataset::completePage(QList<QByteArray> &page)
+{
+    if (m_lookups.empty() && m_calculated.empty())
+        return;
+    RowStore::Writer writer;
+    for (QByteArray &record : page) {
+        if (m_calculated.empty()) {
+            // Look-ups alone need only their key cells.
+            for (Lookup &lookup : m_lookups) {
+                if (!lookup.fromStatement)
+                    writer.add(lookupName(lookup, RowStore::cell(record, lookup.keyField)));
+            }
+        } else {
+            QVariantList values = RowStore::decode(record);
+            values.resize(fieldCount());
+            for (Lookup &lookup : m_lookups) {
+                if (!lookup.fromStatement)
+                    values[lookup.field] = lookupName(lookup, values.at(lookup.keyField));
+            }
+            calculate(values, false);
+            for (int i = m_statementColumns; i < fieldCount(); ++i)
+                writer.add(values.at(i));
+        }
+        record.append(writer.take());
+    }
+}
+
+void TQXDataset::refreshBuffer(int changedField)
+{
+    for (Lookup &lookup : m_lookups) {
+        if (lookup.keyField != changedField)
+            continue;
+        const QVariant name = lookupName(lookup, m_buffer.at(changedField));
+        QVariant &held = m_buffer[lookup.field];
+        if (held.typeId() == name.typeId() && held == name)
+            continue;
+        held = name;
+        emit fieldChanged(field(lookup.field).fieldName());
+    }
+    // A calculated field written directly keeps its value until another value changes.
+    if (field(changedField).kind() == TQXField::Kind::Calculated)
+        return;
+    for (int index : calculate(m_buffer, true))
+        emit fieldChanged(field(index).fieldName());
+}
+
+QVariant TQXRowValues::value(const QString &fieldName) const
+{
+    const TQXField *field = m_dataset.findField(fieldName);
+    return field ? TQXDataset::storedForm(field->dataType(), m_values.value(field->index())) : QVariant();
+}
+
+QString TQXRowValues::text(const QString &fieldName) const
+{
+    return TQXField::text(value(fieldName));
+}
+
+double TQXRowValues::number(const QString &fieldName) const
+{
+    const QVariant held = value(fieldName);
+    double number = 0;
+    if (held.typeId() == QMetaType::QString)
+        return TQXField::parseNumber(held.toString(), &number) ? number : 0.0;
+    return held.toDouble();
 }
 
 // ---- Fields, rows and cursor -------------------------------------------------------------
@@ -410,6 +582,7 @@ void TQXDataset::setFieldValue(int index, const QVariant &value)
         return;
     m_buffer[index] = converted;
     emit fieldChanged(field(index).fieldName());
+    refreshBuffer(index);
     emit rowChanged(m_current);
 }
 
@@ -541,6 +714,7 @@ void TQXDataset::startInsert()
 {
     const int row = m_rows.size() == 0 ? 0 : m_current + 1;
     m_buffer = QVariantList(fieldCount());
+    calculate(m_buffer, true);
     m_old = m_buffer;
     emit rowsInsertStarted(row, row);
     m_rows.insert(row, m_buffer);
@@ -560,9 +734,16 @@ void TQXDataset::startEdit()
     setState(State::Edit);
 }
 
-void TQXDataset::commitBuffer(const QVariantList &values)
+void TQXDataset::commitBuffer(const QVariantList &stored)
 {
     const bool inserted = m_state == State::Insert;
+    // Names follow a key the write changed (a generated or normalised one).
+    QVariantList values = stored;
+    for (Lookup &lookup : m_lookups) {
+        if (TQXField::text(values.value(lookup.keyField)) != TQXField::text(m_buffer.value(lookup.keyField)))
+            values[lookup.field] = lookupName(lookup, values.at(lookup.keyField));
+    }
+    calculate(values, true);
     m_rows.replace(m_current, values);
     if (inserted && !m_keyIndexes.isEmpty())
         m_loadedKeys.insert(rowKey(values));

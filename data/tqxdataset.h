@@ -5,12 +5,30 @@
 #include "tqxfield.h"
 
 #include <QObject>
+#include <QHash>
 #include <QSet>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QSqlDatabase;
+class TQXDataset;
+
+// One row's values as a calculated field reads them: by field name (case-insensitive),
+// typed as the fields hold them (dates as QDate). An unknown name reads as NULL.
+class TQXRowValues
+{
+public:
+    TQXRowValues(const TQXDataset &dataset, const QVariantList &values) : m_dataset(dataset), m_values(values) {}
+
+    QVariant value(const QString &fieldName) const;
+    QString text(const QString &fieldName) const;
+    double number(const QString &fieldName) const;
+
+private:
+    const TQXDataset &m_dataset;
+    const QVariantList &m_values;
+};
 
 // A dataset over one SQL statement: typed fields, a current record, the states Inactive,
 // Browse, Edit and Insert (stateChanged follows them), and an edit buffer holding the
@@ -23,6 +41,21 @@ class QSqlDatabase;
 // its first page; recordCount() and sums() are SQL aggregates over the whole statement,
 // never sums of the rows read so far. When the rows have a key (setKeyColumns), a page
 // that shifted because rows were added meanwhile adds no row twice.
+//
+// Besides the statement's columns a dataset can have look-up and calculated fields, declared
+// once and kept from one opening to the next. They are fields like the others, after the
+// statement's columns: grids, reports, pickers and the export read them by name, and the
+// edit buffer holds them (writes never store them: they are no columns of the table).
+// - A look-up field shows the name (NameColumn of Table) of the row whose KeyColumn equals
+//   the record's KeyField. The table's names are read into a map once per opening (the
+//   category and department tables are small), so no statement runs per row; a key the
+//   map lacks (a row added since) is read on its own and remembered. In the edit buffer the
+//   name follows its key: writing the key writes the name found for it.
+// - A calculated field holds Calculate(row) for each row as it is read, and is worked out
+//   again in the edit buffer whenever another value of the record changes.
+// A look-up or calculated field whose name the statement reads itself (where SQL must sort
+// or filter by it) keeps the statement's value as read; in the edit buffer it still follows
+// its key or its calculation.
 //
 // TQXQueryModel shows a dataset to views; the grids and data-bound controls of a screen
 // share one dataset and its current record.
@@ -94,6 +127,14 @@ public:
     // Every field's value as text, taken when editing started (or before a delete).
     QStringList oldValues() const;
 
+    // Declares a look-up field (see the class comment). Takes effect at the next opening.
+    void addLookupField(const QString &fieldName, const QString &keyField, const QString &table,
+                        const QString &keyColumn, const QString &nameColumn);
+    using Calculation = std::function<QVariant(const TQXRowValues &row)>;
+    // Declares a calculated field of `type` (see the class comment). Takes effect at the next
+    // opening.
+    void addCalculatedField(const QString &fieldName, TQXField::Type type, Calculation calculate);
+
     // Called after the current record moved, except while the dataset is opening.
     std::function<void()> AfterScroll;
 
@@ -137,11 +178,59 @@ protected:
     QVariantList currentValues() const;
     void takeOldValues() { m_old = currentValues(); }
     const QVariantList &oldValueList() const { return m_old; }
+
+public:
     // A value as the row store holds it (dates as ISO text) in the form a field of that
     // type holds it (dates as QDate).
     static QVariant storedForm(TQXField::Type type, const QVariant &value);
 
 private:
+    struct LookupDefinition
+    {
+        QString fieldName;
+        QString keyField;
+        QString table;
+        QString keyColumn;
+        QString nameColumn;
+    };
+    struct CalculatedDefinition
+    {
+        QString fieldName;
+        TQXField::Type type;
+        Calculation calculate;
+    };
+    // A look-up of the open dataset: its field, its key field and the names read so far
+    // (a NULL name: no such key).
+    struct Lookup
+    {
+        size_t definition;  // index in m_lookupDefinitions
+        int field;
+        int keyField;
+        bool fromStatement;
+        bool mapRead = false;
+        QHash<QString, QVariant> names;
+    };
+    struct Calculated
+    {
+        size_t definition;  // index in m_calculatedDefinitions
+        int field;
+        bool fromStatement;
+    };
+
+    // Adds the declared fields after the statement's columns.
+    void buildDeclaredFields();
+    // Adds the look-up and calculated values to the records of a page (the statement that
+    // read them has finished, so the look-ups may run statements of their own).
+    void completePage(QList<QByteArray> &page);
+    QVariant lookupName(Lookup &lookup, const QVariant &key);
+    void readNames(Lookup &lookup);
+    // Works out the calculated fields of `values` (those the statement reads too only
+    // with `statementOnes`) and returns the fields whose value changed.
+    QList<int> calculate(QVariantList &values, bool statementOnes) const;
+    // After `changedField` changed in the edit buffer: the names of its look-ups and the
+    // calculated fields follow.
+    void refreshBuffer(int changedField);
+
     void setState(State state);
     QString subquery() const;
     int readPage(int limit);
@@ -170,4 +259,10 @@ private:
     bool m_eof = true;
     QVariantList m_buffer;
     QVariantList m_old;
+    std::vector<LookupDefinition> m_lookupDefinitions;
+    std::vector<CalculatedDefinition> m_calculatedDefinitions;
+    std::vector<Lookup> m_lookups;
+    std::vector<Calculated> m_calculated;
+    int m_statementColumns = 0;    // cells the statement gives per row
+    bool m_declaredBuilt = false;  // the declared fields of this opening exist
 };

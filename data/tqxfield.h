@@ -15,12 +15,17 @@ class TQXField
 {
 public:
     enum class Type { Text, Number, Date, Integer };
+    // Data: a column of the statement. Lookup and Calculated: declared on the dataset
+    // (TQXDataset::addLookupField, addCalculatedField).
+    enum class Kind { Data, Lookup, Calculated };
 
     TQXField(TQXDataset &dataset, int index, QString name, Type type);
 
     const QString &fieldName() const { return m_name; }
     Type dataType() const { return m_type; }
     int index() const { return m_index; }
+    Kind kind() const { return m_kind; }
+    void setKind(Kind kind) { m_kind = kind; }
     TQXDataset &dataset() const { return m_dataset; }
 
     const QString &displayLabel() const { return m_displayLabel; }
@@ -61,6 +66,7 @@ private:
     int m_index;
     QString m_name;
     Type m_type;
+    Kind m_kind = Kind::Data;
     QString m_displayLabel;
     int m_displayWidth = 10;
     bool m_visible = true;

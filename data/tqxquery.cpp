@@ -397,13 +397,18 @@ UpdateStatements TQXQuery::preparedStatements() const
 
 RecordValues TQXQuery::recordValues() const
 {
+    // Look-up and calculated fields are no columns of the table: they are never written.
     RecordValues record;
+    const QVariantList current = currentValues();
+    const QVariantList &old = oldValueList();
     for (int i = 0; i < fieldCount(); ++i) {
+        if (field(i).kind() != TQXField::Kind::Data)
+            continue;
         record.names << field(i).fieldName();
         record.types << field(i).dataType();
+        record.current << current.value(i);
+        record.old << old.value(i);
     }
-    record.current = currentValues();
-    record.old = oldValueList();
     return record;
 }
 

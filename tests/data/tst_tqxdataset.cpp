@@ -1,0 +1,230 @@
+#include "apperror.h"
+#include "queryfixture.h"
+#include "tqxquerymodel.h"
+
+#include <QSignalSpy>
+
+// Look-up and calculated fields of the dataset: names read from a map per opening, keys the
+// map lacks read on their own, names following their key in the edit buffer, calculations
+// worked out per row and again on every change, and neither ever written to the table.
+class tst_TQXDataset : public QueryFixture
+{
+    Q_OBJECT
+
+    static void run(const QString &sql)
+    {
+        QVERIFY2(ExecuteSQL(MainDatabaseName, sql), qPrintable(sql));
+    }
+
+    static void addDepartment(const QString &id, const QString &name)
+    {
+        run(QString("INSERT INTO SYS_COMPANY_TABLE(COMPANY_ID,PRIOR_ID,COMPANY_NAME,ORDER_ID) VALUES('%1','G001','%2',1)")
+                .arg(id, name));
+    }
+
+    static void addTask(const QString &id, const QString &typeId, const QString &deptId)
+    {
+        const auto literal = [](const QString &value) { return value.isEmpty() ? QString("NULL") : "'" + value + "'"; };
+        run(QString("INSERT INTO QX_CAR_WORK_TABLE(CAR_WORK_ID,WORK_ID,STATUS,WORK_TYPE_ID,COMPANY_ID) "
+                    "VALUES('%1','%1','未完工',%2,%3)")
+                .arg(id, literal(typeId), literal(deptId)));
+    }
+
+    // The work-task query with the category and department names looked up.
+    TQXQuery &namedWorkQuery(const QString &sql = "SELECT * FROM QX_CAR_WORK_TABLE ORDER BY CAR_WORK_ID")
+    {
+        TQXQuery &q = workQuery();
+        q.setSql(sql);
+        q.addLookupField("WORK_TYPE_NAME", "WORK_TYPE_ID", "QX_WORK_TYPE_TABLE", "WORK_TYPE_ID", "WORK_TYPE_NAME");
+        q.addLookupField("COMPANY_NAME", "COMPANY_ID", "SYS_COMPANY_TABLE", "COMPANY_ID", "COMPANY_NAME");
+        return q;
+    }
+
+    static QStringList columnTexts(TQXQuery &q, const QString &field)
+    {
+        q.fetchAll();
+        QStringList texts;
+        const int column = q.fieldByName(field).index();
+        for (int row = 0; row < q.loadedRowCount(); ++row)
+            texts << TQXField::text(q.value(row, column));
+        return texts;
+    }
+
+private slots:
+    void initTestCase_data() { TestDatabase::addBackendRows(); }
+
+    void init()
+    {
+        setUpDatabase();
+        run("INSERT INTO QX_WORK_TYPE_TABLE(WORK_TYPE_ID,WORK_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('W1','运输作业','G001',1)");
+        run("INSERT INTO QX_WORK_TYPE_TABLE(WORK_TYPE_ID,WORK_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('W2','吊装作业','G001',2)");
+        addDepartment("D1", "运输一队");
+        addDepartment("D2", "维修车间");
+    }
+
+    void cleanup() { tearDownDatabase(); }
+
+    // Each row shows the names of its keys; a key without a row, and no key, show nothing.
+    // The look-ups follow the statement's columns and the model finds them by name.
+    void namesPerRow()
+    {
+        addTask("C1", "W1", "D1");
+        addTask("C2", "W2", "D9");
+        addTask("C3", "", "D2");
+        TQXQuery &q = namedWorkQuery();
+        q.OpenQuery();
+        QCOMPARE(columnTexts(q, "WORK_TYPE_NAME"), (QStringList{"运输作业", "吊装作业", ""}));
+        QCOMPARE(columnTexts(q, "COMPANY_NAME"), (QStringList{"运输一队", "", "维修车间"}));
+
+        const int columns = int(DatabaseEngine::byName(MainDatabaseName).columns("QX_CAR_WORK_TABLE").size());
+        QCOMPARE(q.fieldCount(), columns + 2);
+        QCOMPARE(q.field(columns).fieldName(), QString("WORK_TYPE_NAME"));
+        QCOMPARE(q.field(columns).kind(), TQXField::Kind::Lookup);
+        QCOMPARE(q.fieldByName("COMPANY_ID").kind(), TQXField::Kind::Data);
+
+        TQXQueryModel model(&q);
+        const int column = model.columnOf("COMPANY_NAME");
+        QCOMPARE(model.headerData(column, Qt::Horizontal, TQXQueryModel::FieldNameRole).toString(), QString("COMPANY_NAME"));
+        QCOMPARE(model.data(model.index(2, column)).toString(), QString("维修车间"));
+        QCOMPARE(q.fieldByName("COMPANY_NAME").asText(), QString("运输一队"));
+    }
+
+    // The names are read once per opening: a department renamed while the query is open keeps
+    // its old name on the later pages, a department added meanwhile is read on its own, and
+    // the next opening reads the names afresh.
+    void namesReadOncePerOpening()
+    {
+        const int rows = TQXDataset::FirstPageSize + 40;
+        for (int i = 0; i < rows; ++i)
+            addTask(QString("C%1").arg(i, 3, 10, QChar('0')), "W1", i == rows - 1 ? "D3" : "D1");
+        TQXQuery &q = namedWorkQuery();
+        q.OpenQuery();
+        QCOMPARE(q.loadedRowCount(), int(TQXDataset::FirstPageSize));
+        run("UPDATE SYS_COMPANY_TABLE SET COMPANY_NAME = '运输总队' WHERE COMPANY_ID = 'D1'");
+        addDepartment("D3", "调度室");
+
+        QStringList names = columnTexts(q, "COMPANY_NAME");
+        QCOMPARE(names.size(), rows);
+        QCOMPARE(names.count("运输一队"), rows - 1);
+        QCOMPARE(names.last(), QString("调度室"));
+
+        q.CloseQuery();
+        q.OpenQuery();
+        names = columnTexts(q, "COMPANY_NAME");
+        QCOMPARE(names.count("运输总队"), rows - 1);
+    }
+
+    // In the edit buffer the name follows its key (also a key the map lacks); a name written
+    // after its key stays; saving writes the key, never the name, and the row keeps both.
+    void namesFollowTheirKey()
+    {
+        addTask("C1", "W1", "D1");
+        TQXQuery &q = namedWorkQuery();
+        q.OpenQuery();
+        QSignalSpy changed(&q, &TQXDataset::fieldChanged);
+
+        q.EditRecord();
+        q.fieldByName("COMPANY_ID").setAsText("D2");
+        QCOMPARE(q.fieldByName("COMPANY_NAME").asText(), QString("维修车间"));
+        QVERIFY(changed.contains(QVariantList{QString("COMPANY_NAME")}));
+        q.fieldByName("COMPANY_ID").setAsText("D7");
+        QVERIFY(q.fieldByName("COMPANY_NAME").isNull());
+        addDepartment("D7", "财务科");
+        q.fieldByName("COMPANY_ID").setAsText("D1");
+        q.fieldByName("COMPANY_ID").setAsText("D7");
+        QCOMPARE(q.fieldByName("COMPANY_NAME").asText(), QString("财务科"));
+        q.CancelRecord();
+        QCOMPARE(q.fieldByName("COMPANY_NAME").asText(), QString("运输一队"));
+
+        q.EditRecord();
+        q.fieldByName("WORK_TYPE_ID").setAsText("W2");
+        q.fieldByName("WORK_TYPE_NAME").setAsText("吊装");
+        q.SaveRecord();
+        QVERIFY(q.SaveOK());
+        QCOMPARE(cell("SELECT WORK_TYPE_ID FROM QX_CAR_WORK_TABLE WHERE CAR_WORK_ID = 'C1'"), QString("W2"));
+        QCOMPARE(q.fieldByName("WORK_TYPE_NAME").asText(), QString("吊装"));
+
+        q.AppendRecord();
+        q.fieldByName("COMPANY_ID").setAsText("D2");
+        QCOMPARE(q.fieldByName("COMPANY_NAME").asText(), QString("维修车间"));
+        q.SaveRecord();
+        QVERIFY(q.SaveOK());
+        QCOMPARE(q.fieldByName("COMPANY_NAME").asText(), QString("维修车间"));
+        QCOMPARE(cell("SELECT COUNT(*) FROM QX_CAR_WORK_TABLE WHERE COMPANY_ID = 'D2'"), QString("1"));
+    }
+
+    // A statement that reads the name itself (to sort by it) keeps its values; the field is
+    // still a look-up, follows its key while edited and is not written.
+    void statementReadsTheName()
+    {
+        addTask("C1", "W1", "D1");
+        addTask("C2", "W1", "D2");
+        TQXQuery &q = namedWorkQuery("SELECT A.*, (SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE C WHERE C.COMPANY_ID = "
+                                     "A.COMPANY_ID) AS COMPANY_NAME FROM QX_CAR_WORK_TABLE A ORDER BY COMPANY_NAME DESC");
+        q.OpenQuery();
+        QCOMPARE(columnTexts(q, "CAR_WORK_ID"), (QStringList{"C1", "C2"}));
+        QCOMPARE(columnTexts(q, "COMPANY_NAME"), (QStringList{"运输一队", "维修车间"}));
+        const int columns = int(DatabaseEngine::byName(MainDatabaseName).columns("QX_CAR_WORK_TABLE").size());
+        QCOMPARE(q.fieldCount(), columns + 2);
+        QCOMPARE(q.fieldByName("COMPANY_NAME").kind(), TQXField::Kind::Lookup);
+        q.first();
+        q.EditRecord();
+        q.fieldByName("COMPANY_ID").setAsText("D2");
+        QCOMPARE(q.fieldByName("COMPANY_NAME").asText(), QString("维修车间"));
+        q.SaveRecord();
+        QVERIFY(q.SaveOK());
+        QCOMPARE(cell("SELECT COMPANY_ID FROM QX_CAR_WORK_TABLE WHERE CAR_WORK_ID = 'C1'"), QString("D2"));
+    }
+
+    // Calculated fields: worked out for each row read, again when a value of the edited
+    // record changes; one written directly keeps its value until another value changes.
+    void calculatedFields()
+    {
+        run("INSERT INTO QX_CAR_WORK_TABLE(CAR_WORK_ID,WORK_ID,STATUS,WORK_START_DATE,WORK_START_TIME,WORK_MONEY,"
+            "WORK_PAY_MONEY) VALUES('C1','1','未完工','2006-08-31','08:30',100,40)");
+        TQXQuery &q = workQuery();
+        q.setSql("SELECT * FROM QX_CAR_WORK_TABLE");
+        q.addCalculatedField("WORK_SDATE_TIME", TQXField::Type::Text, [](const TQXRowValues &row) {
+            return row.text("WORK_START_DATE") + " " + row.text("WORK_START_TIME");
+        });
+        q.addCalculatedField("OWED", TQXField::Type::Number, [](const TQXRowValues &row) {
+            return row.number("WORK_MONEY") - row.number("WORK_PAY_MONEY");
+        });
+        q.OpenQuery();
+        QCOMPARE(q.fieldByName("WORK_SDATE_TIME").asText(), QString("2006-08-31 08:30"));
+        QCOMPARE(q.fieldByName("OWED").value(), QVariant(60.0));
+        QCOMPARE(q.fieldByName("OWED").kind(), TQXField::Kind::Calculated);
+
+        QSignalSpy changed(&q, &TQXDataset::fieldChanged);
+        q.EditRecord();
+        q.fieldByName("WORK_START_TIME").setAsText("09:15");
+        QCOMPARE(q.fieldByName("WORK_SDATE_TIME").asText(), QString("2006-08-31 09:15"));
+        QVERIFY(changed.contains(QVariantList{QString("WORK_SDATE_TIME")}));
+        q.fieldByName("OWED").setAsText("5");
+        QCOMPARE(q.fieldByName("OWED").asNumber(), 5.0);
+        q.fieldByName("WORK_PAY_MONEY").setAsText("70");
+        QCOMPARE(q.fieldByName("OWED").asNumber(), 30.0);
+        q.SaveRecord();
+        QVERIFY(q.SaveOK());
+        QCOMPARE(q.fieldByName("WORK_SDATE_TIME").asText(), QString("2006-08-31 09:15"));
+        QCOMPARE(q.fieldByName("OWED").asNumber(), 30.0);
+
+        q.AppendRecord();
+        QCOMPARE(q.fieldByName("WORK_SDATE_TIME").asText(), QString("2006-08-31 "));
+        q.CancelRecord();
+    }
+
+    // A look-up whose key field the statement does not read cannot open.
+    void keyFieldMissing()
+    {
+        TQXQuery &q = workQuery();
+        q.setSql("SELECT CAR_WORK_ID, WORK_ID FROM QX_CAR_WORK_TABLE");
+        q.addLookupField("COMPANY_NAME", "COMPANY_ID", "SYS_COMPANY_TABLE", "COMPANY_ID", "COMPANY_NAME");
+        QVERIFY_THROWS_EXCEPTION(AbortError, q.OpenQuery());
+        QCOMPARE(messages.warnings, QStringList{"数据库操作过程发生错误"});
+        QVERIFY(!q.isActive());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TQXDataset)
+#include "tst_tqxdataset.moc"
