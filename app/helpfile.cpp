@@ -2,10 +2,7 @@
 
 #include "messageservice.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QUrl>
 
 void OpenHelpFile(const QString &file)
 {
@@ -13,7 +10,6 @@ void OpenHelpFile(const QString &file)
         ShowWarning(QStringLiteral("帮助文件不存在"));
         return;
     }
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!MessageService::current().openWithDefaultApplication(file, nullptr))
+        ShowWarning(QStringLiteral("帮助文件不能打开"));
 }

@@ -22,7 +22,8 @@ using ScreenFactory = std::function<QWidget *(const ScreenRequest &request)>;
 
 // The screens and maintenance procedures the main window's commands reach, by name
 // ("CarForm", "DeleteDataForm", "DataRebuildForm", ...). A command whose screen is not
-// registered passes its gate and rights check and then opens nothing.
+// registered passes its gate and rights check and then says "该功能尚未提供"; a factory
+// that makes nothing has reported why itself.
 class ScreenRegistry
 {
 public:
@@ -32,7 +33,7 @@ public:
     QWidget *create(const QString &name, const ScreenRequest &request) const;
 
     // The backup command (start-up form: asks for a directory only when none is stored)
-    // and the restore command; unset: they do nothing.
+    // and the restore command; unset: the command says "该功能尚未提供".
     std::function<void(QWidget *mainWindow, bool atStartUp)> Backup;
     std::function<void(QWidget *mainWindow)> Restore;
 

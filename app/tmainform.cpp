@@ -40,6 +40,8 @@ namespace {
 
 const QString CloseOthers = QStringLiteral("请先关闭其它的窗口");
 const QString ReminderCaption = QStringLiteral("事务提醒资料管理");
+// A command whose screen or procedure this version does not have yet.
+const QString NotProvided = QStringLiteral("该功能尚未提供");
 
 const MainCommand &commandOf(const QString &caption)
 {
@@ -224,12 +226,16 @@ void TMainForm::RunBackup(bool atStartUp)
 {
     if (m_screens.Backup)
         m_screens.Backup(this, atStartUp);
+    else
+        ShowWarningFor(this, NotProvided);
 }
 
 void TMainForm::RunRestore()
 {
     if (m_screens.Restore)
         m_screens.Restore(this);
+    else
+        ShowWarningFor(this, NotProvided);
 }
 
 void TMainForm::RunCommand(const MainCommand &command)
@@ -297,6 +303,10 @@ bool TMainForm::Allowed(const MainCommand &command)
 
 bool TMainForm::OpenNewScreen(const MainCommand &command, const ScreenRequest &request)
 {
+    if (!m_screens.contains(command.screenName)) {
+        ShowWarningFor(this, NotProvided);
+        return false;
+    }
     QWidget *screen = m_screens.create(command.screenName, request);
     if (!screen)
         return false;
@@ -315,6 +325,10 @@ bool TMainForm::RunModal(const QString &name)
 {
     ScreenRequest request;
     request.owner = this;
+    if (!m_screens.contains(name)) {
+        ShowWarningFor(this, NotProvided);
+        return false;
+    }
     const std::unique_ptr<QWidget> screen(m_screens.create(name, request));
     auto *dialog = qobject_cast<QDialog *>(screen.get());
     if (!dialog)

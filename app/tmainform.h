@@ -49,7 +49,7 @@ public:
 
     // Runs a command as its menu item does.
     void RunCommand(const MainCommand &command);
-    // The maintenance procedures of the registry; nothing when unset.
+    // The maintenance procedures of the registry; "该功能尚未提供" when unset.
     void RunBackup(bool atStartUp);
     void RunRestore();
 

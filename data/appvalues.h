@@ -34,3 +34,6 @@ struct AppValues
 
 // The one set of application values.
 AppValues &App();
+
+// The working date TodayText := today's local date, "yyyy-MM-dd".
+void RefreshWorkingDate();

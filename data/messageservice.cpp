@@ -3,7 +3,7 @@
 namespace {
 
 // Used before a window system service is installed (and by tools without one):
-// warnings and errors go to the log, questions are answered No.
+// warnings and errors go to the log, questions are answered No, nothing is opened.
 class SilentMessageService final : public MessageService
 {
 public:
@@ -11,8 +11,9 @@ public:
     void error(const QString &text, QObject *) override { qWarning("%s", qUtf8Printable(text)); }
     bool question(const QString &, QObject *) override { return false; }
     QString openFileName(const QString &, const QString &, QObject *) override { return {}; }
-    QString saveFileName(const QString &, const QString &, QObject *) override { return {}; }
+    QString saveFileName(const QString &, const QString &, QObject *, const QString & = QString()) override { return {}; }
     QString existingDirectory(const QString &, const QString &, QObject *) override { return {}; }
+    bool openWithDefaultApplication(const QString &, QObject *) override { return false; }
 };
 
 SilentMessageService silentService;

@@ -20,10 +20,15 @@ public:
     virtual void error(const QString &text, QObject *owner) = 0;
     // A Yes/No question, caption "提示信息"; `text` arrives as the user sees it (with " ?").
     virtual bool question(const QString &text, QObject *owner) = 0;
-    // File and directory choices; an empty result means the user cancelled.
+    // File and directory choices; an empty result means the user cancelled. The save
+    // choice offers `fileName` (a name, or a path) when one is given.
     virtual QString openFileName(const QString &caption, const QString &filter, QObject *owner) = 0;
-    virtual QString saveFileName(const QString &caption, const QString &filter, QObject *owner) = 0;
+    virtual QString saveFileName(const QString &caption, const QString &filter, QObject *owner,
+                                 const QString &fileName = QString()) = 0;
     virtual QString existingDirectory(const QString &caption, const QString &start, QObject *owner) = 0;
+    // Opens `file` with the desktop's default application for it; false when it could not
+    // be opened (the caller reports that).
+    virtual bool openWithDefaultApplication(const QString &file, QObject *owner) = 0;
 
     // The service in use; never null (a silent one until a real one is installed).
     static MessageService &current();

@@ -3,7 +3,7 @@
 #include "descendantcondition.h"
 #include "findcondition.h"
 #include "messageservice.h"
-#include "querycommand.h"
+#include "recordcommands.h"
 #include "tqxdataset.h"
 #include "tqxquery.h"
 #include "tselectcategoryform.h"
@@ -46,7 +46,7 @@ bool pickSubtree(TSelectCategoryForm &picker, const TreeTable &table, const QStr
     if (!RunPicker(picker))
         return false;
     QString condition;
-    if (!RunQueryCommand(&picker, [&] { condition = DescendantCondition::Subtree(table, picker.SelectedId, alias); }))
+    if (!RecordCommands::Run(&picker, [&] { condition = DescendantCondition::Subtree(table, picker.SelectedId, alias); }))
         return false;
     display = picker.SelectedName;
     result = condition;
@@ -75,7 +75,7 @@ bool PickDeptForFind(TSelectDeptForm &picker, const QString &alias, QString &dis
     if (!RunPicker(picker))
         return false;
     QString condition;
-    if (!RunQueryCommand(&picker, [&] { condition = DescendantCondition::Subtree(TreeTable::Dept(), picker.SelectedId, alias); }))
+    if (!RecordCommands::Run(&picker, [&] { condition = DescendantCondition::Subtree(TreeTable::Dept(), picker.SelectedId, alias); }))
         return false;
     display = picker.SelectedName;
     result = condition;
@@ -139,7 +139,7 @@ bool PickListForFind(const QString &table, QString &boxText, QString &result, QW
     if (!list)
         return false;
     TQXDataset values;
-    if (!RunQueryCommand(parent, [&] {
+    if (!RecordCommands::Run(parent, [&] {
             values.setSql(FindLookupSql(*list, boxText));
             values.open();
         }))

@@ -1,7 +1,7 @@
 #include "tqxappform.h"
 
-#include "exceptionhandler.h"
 #include "fieldbinding.h"
+#include "recordcommands.h"
 #include "tagproperty.h"
 
 #include <QFrame>
@@ -140,11 +140,7 @@ bool TQXAppForm::FormKeyDown(QKeyEvent *event)
 
 void TQXAppForm::RunCommand(const std::function<void()> &command)
 {
-    try {
-        command();
-    } catch (const std::exception &failure) {
-        HandleException(this, failure);
-    }
+    RecordCommands::Run(this, command);
 }
 
 void TQXAppForm::button_saveClick()

@@ -54,8 +54,8 @@ protected:
     virtual void button_findClick() {}
     virtual void button_printClick() {}
 
-    // Runs a command of the screen: a refusal (AbortError) ends it silently, any other
-    // failure goes to the failure handler.
+    // Runs a command of the screen through the one command runner (RecordCommands::Run):
+    // a refusal ends it silently, any other failure goes to the failure handler.
     void RunCommand(const std::function<void()> &command);
     // Runs the screen's `command` through RunCommand whenever `button` is clicked.
     template <class Screen>

@@ -51,6 +51,10 @@ TQXDForm::TQXDForm(QWidget *owner)
     FormLayout()->addWidget(Panel1, 1);
     setFixedSize(754, 473);
 
+    m_commands.RefreshWorkingDate = true;
+    // Texts set into bound controls by code (pickers) go to the record as well.
+    m_commands.BeforeSave = [this] { FieldBinding::commitAll(this, CurrentQuery); };
+
     OnClick(button_add, &TQXDForm::button_addClick);
     OnClick(button_edit, &TQXDForm::button_editClick);
     OnClick(button_delete, &TQXDForm::button_deleteClick);
@@ -90,12 +94,16 @@ void TQXDForm::FormShow()
     DS->SwitchControls();
 }
 
+RecordCommands &TQXDForm::Commands()
+{
+    m_commands.Query = CurrentQuery;
+    return m_commands;
+}
+
 void TQXDForm::button_addClick()
 {
-    if (!CurrentQuery || !CurrentQuery->isActive())
+    if (!Commands().Add())
         return;
-    RefreshWorkingDate();
-    CurrentQuery->AppendRecord();
     Adding = true;
     Editing = false;
     Checking = false;
@@ -103,10 +111,8 @@ void TQXDForm::button_addClick()
 
 void TQXDForm::button_editClick()
 {
-    if (!CurrentQuery || !CurrentQuery->isActive() || CurrentQuery->isEmpty())
+    if (!Commands().Edit())
         return;
-    RefreshWorkingDate();
-    CurrentQuery->EditRecord();
     Adding = false;
     Editing = true;
     Checking = false;
@@ -114,25 +120,18 @@ void TQXDForm::button_editClick()
 
 void TQXDForm::button_deleteClick()
 {
-    if (!CurrentQuery || !CurrentQuery->isActive() || CurrentQuery->isEmpty())
-        return;
-    CurrentQuery->DeleteRecord();
+    Commands().Delete();
 }
 
 void TQXDForm::button_saveClick()
 {
     TQXAppForm::button_saveClick();
-    if (CurrentQuery && CurrentQuery->isEditing()) {
-        // Texts set into bound controls by code (pickers) go to the record as well.
-        FieldBinding::commitAll(this, CurrentQuery);
-        CurrentQuery->SaveRecord();
-    }
+    Commands().Save();
 }
 
 void TQXDForm::button_cancelClick()
 {
-    if (CurrentQuery && CurrentQuery->isEditing())
-        CurrentQuery->CancelRecord();
+    Commands().Cancel();
 }
 
 bool TQXDForm::navigable() const

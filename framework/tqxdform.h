@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recordcommands.h"
 #include "tqxappform.h"
 
 #include <QPointer>
@@ -12,7 +13,8 @@ class TQXQuery;
 // tool bar, the screen's rights, and the standard behaviour of every command. A business
 // screen sets ComposeName and ProgramName, the query's table, statements and rule arrays,
 // lays out its controls in Panel1 (bound to DS) and overrides only the commands whose
-// behaviour differs, calling the base command where its own part says so.
+// behaviour differs, calling the base command where its own part says so. The record
+// commands are those of RecordCommands, acting on CurrentQuery.
 //
 // Rights are looked up when the screen is shown: add, edit and delete follow the add right,
 // print the print right, verify the verify right; a screen without ComposeName and
@@ -50,7 +52,11 @@ protected:
     void button_checkClick() override;
 
 private:
+    // The record commands, pointed at CurrentQuery.
+    RecordCommands &Commands();
     // Rights of the screen: looked up, or all but print and verify when it names no program.
     void loadRights();
     bool navigable() const;
+
+    RecordCommands m_commands;
 };

@@ -8,11 +8,9 @@
 
 #include <QAbstractItemModel>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QUrl>
 
 namespace {
 
@@ -68,7 +66,9 @@ QString fileNamePart(const QString &name)
 
 TQXExcel::TQXExcel(QObject *parent) : QObject(parent)
 {
-    OpenWorkbook = [](const QString &fileName) { return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)); };
+    OpenWorkbook = [this](const QString &fileName) {
+        return MessageService::current().openWithDefaultApplication(fileName, this->parent());
+    };
 }
 
 QString TQXExcel::newFileName() const

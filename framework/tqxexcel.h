@@ -24,8 +24,8 @@ public:
     bool ID = false;
     // Where workbooks are written; empty: the program's temporary directory.
     QString OutputDirectory;
-    // Opens a written workbook for the user (default: the desktop's handler for .xlsx);
-    // false when it could not be opened.
+    // Opens a written workbook for the user (default: the message service opens it with
+    // the desktop's application for .xlsx); false when it could not be opened.
     std::function<bool(const QString &fileName)> OpenWorkbook;
 
     // Checks, writes and opens; false when no workbook was opened.

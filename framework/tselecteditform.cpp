@@ -2,8 +2,7 @@
 
 #include "appvalues.h"
 #include "findcondition.h"
-#include "gridscreenhook.h"
-#include "querycommand.h"
+#include "recordcommands.h"
 #include "tagproperty.h"
 #include "tqxdatasource.h"
 #include "tqxdbedit.h"
@@ -36,7 +35,7 @@ TSelectEditForm::TSelectEditForm(QWidget *parent)
     m_boxes = new QStackedWidget(this);
     auto *valueBox = new TQXDBEdit(m_boxes);
     valueBox->setObjectName(QStringLiteral("ValueEdit"));
-    valueBox->setDataSource(m_source);
+    valueBox->setDataSource(DS);
     m_searchBox = new TQXEdit(m_boxes);
     m_searchBox->setObjectName(QStringLiteral("SearchEdit"));
     SetTag(m_searchBox, 100);  // usable in browse: the data source leaves it alone
@@ -44,8 +43,7 @@ TSelectEditForm::TSelectEditForm(QWidget *parent)
     m_boxes->addWidget(m_searchBox);
     m_grid = new TQXNDBGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid"));
-    m_grid->setDataSet(m_query.get());
-    m_hook->addGrid(m_grid);
+    m_grid->setDataSet(Query);
     attachViews(m_grid, valueBox);
     m_allData = new QPushButton(QStringLiteral("全部数据"), this);
 
@@ -57,12 +55,12 @@ TSelectEditForm::TSelectEditForm(QWidget *parent)
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttonGrid({m_close, m_ok, m_add, m_edit, m_delete, m_save, m_cancel, m_allData}));
 
-    m_query->SqlType = App().SqlType;
-    m_query->AfterScroll = [this] { showValueInSearchBox(); };
-    m_query->AfterPost = [this] { showValueInSearchBox(); };
+    Query->SqlType = App().SqlType;
+    Query->AfterScroll = [this] { showValueInSearchBox(); };
+    Query->AfterPost = [this] { showValueInSearchBox(); };
 
     wireButtons(m_allData);
-    m_source->OnStateChange = [this](TQXDataset::State) { stateChanged(); };
+    DS->OnStateChange = [this](TQXDataset::State) { stateChanged(); };
     m_valueBox->colors().setNormalColor(QColor::fromRgb(AppValues::Color));
     m_valueBox->colors().setColorOnFocus(QColor::fromRgb(AppValues::ColorOnFocus));
     ApplyInputMethod(this, App().ImeName);
@@ -77,22 +75,22 @@ void TSelectEditForm::SetupList(const QString &column, const QString &caption, c
     m_caption = caption;
     m_table = table;
     m_baseSql = QStringLiteral("SELECT *  FROM ") + table + QStringLiteral(" ORDER BY ") + column;
-    m_query->setTableName(table.trimmed(), false);
-    m_query->setSql(m_baseSql);
+    Query->setTableName(table.trimmed(), false);
+    Query->setSql(m_baseSql);
     m_valueBox->setDataField(column);
-    m_query->FieldsData = WithAuditFields({TFieldsData{.FieldName = column, .Caption = caption, .Required = true}});
-    m_grid->SetFieldsData(m_query->FieldsData);
+    Query->FieldsData = WithAuditFields({TFieldsData{.FieldName = column, .Caption = caption, .Required = true}});
+    m_grid->SetFieldsData(Query->FieldsData);
     m_grid->ForgetSetup();
 
-    m_query->UpdateSQL.ModifySQL = QStringList{
+    Query->UpdateSQL.ModifySQL = QStringList{
         QStringLiteral("UPDATE ") + table, QStringLiteral("SET"), QStringLiteral("  ") + column + QStringLiteral(" = :") + column + QLatin1Char(','),
         QStringLiteral("  EDIT_NAME = :EDIT_NAME,"), QStringLiteral("  EDIT_DATE = :EDIT_DATE,"),
         QStringLiteral("  CREATE_NAME = :CREATE_NAME,"), QStringLiteral("  CREATE_DATE = :CREATE_DATE"), QStringLiteral("WHERE"),
         QStringLiteral("  ") + column + QStringLiteral(" = :OLD_") + column};
-    m_query->UpdateSQL.InsertSQL = QStringList{
+    Query->UpdateSQL.InsertSQL = QStringList{
         QStringLiteral("INSERT INTO ") + table, QStringLiteral("  (") + column + QStringLiteral(", EDIT_NAME, EDIT_DATE, CREATE_NAME, CREATE_DATE)"),
         QStringLiteral("VALUES"), QStringLiteral("  (:") + column + QStringLiteral(", :EDIT_NAME, :EDIT_DATE, :CREATE_NAME, :CREATE_DATE)")};
-    m_query->UpdateSQL.DeleteSQL = QStringList{QStringLiteral("DELETE FROM ") + table, QStringLiteral("WHERE"),
+    Query->UpdateSQL.DeleteSQL = QStringList{QStringLiteral("DELETE FROM ") + table, QStringLiteral("WHERE"),
                                                QStringLiteral("  ") + column + QStringLiteral(" = :OLD_") + column};
 
     m_label->setText(caption);
@@ -103,7 +101,7 @@ void TSelectEditForm::SetupList(const QString &column, const QString &caption, c
     unique.TriggerField = column;
     unique.Message = caption + QStringLiteral("重复");
     unique.Unique = true;
-    m_query->CheckData = TCheckDataArray{unique};
+    Query->CheckData = TCheckDataArray{unique};
 }
 
 QString TSelectEditForm::SearchSql(const QString &text) const
@@ -114,7 +112,7 @@ QString TSelectEditForm::SearchSql(const QString &text) const
 
 QString TSelectEditForm::SelectedValue() const
 {
-    const TQXField *field = m_query->isActive() ? m_query->findField(m_column) : nullptr;
+    const TQXField *field = Query->isActive() ? Query->findField(m_column) : nullptr;
     return field ? field->asText() : QString();
 }
 
@@ -123,10 +121,10 @@ void TSelectEditForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     CenterOnScreen(this);
     prepareForShow();
-    m_source->SwitchControls();
+    DS->SwitchControls();
     ApplyInputMethod(m_valueBox, App().ImeName);
-    RunQueryCommand(this, [this] { m_query->OpenQuery(); });
-    if (TQXField *field = m_query->findField(m_column)) {
+    RecordCommands::Run(this, [this] { Query->OpenQuery(); });
+    if (TQXField *field = Query->findField(m_column)) {
         field->setDisplayWidth(60);
         m_grid->ForgetSetup();
         m_grid->SetupColumns();
@@ -136,7 +134,7 @@ void TSelectEditForm::showEvent(QShowEvent *event)
 
 void TSelectEditForm::stateChanged()
 {
-    const bool editing = m_query->isEditing();
+    const bool editing = Query->isEditing();
     m_label->setText(editing ? m_caption : SearchLabel);
     m_boxes->setCurrentWidget(editing ? static_cast<QWidget *>(m_valueBox) : m_searchBox);
     m_ok->setEnabled(m_add->isEnabled());
@@ -149,10 +147,10 @@ void TSelectEditForm::showValueInSearchBox()
 
 void TSelectEditForm::reopen(const QString &sql)
 {
-    RunQueryCommand(this, [&] {
-        m_query->CloseQuery();
-        m_query->setSql(sql);
-        m_query->OpenQuery();
+    RecordCommands::Run(this, [&] {
+        Query->CloseQuery();
+        Query->setSql(sql);
+        Query->OpenQuery();
     });
 }
 

@@ -33,7 +33,7 @@ public:
     // The statement listing the values that contain `text`.
     QString SearchSql(const QString &text) const;
 
-    void Button_findClick();
+    void Button_findClick() override;
     // Enter in the search box.
     void Search();
 

@@ -7,7 +7,7 @@
 #include "gridscreenhook.h"
 #include "messageservice.h"
 #include "pickkeys.h"
-#include "querycommand.h"
+#include "recordcommands.h"
 #include "sqldialect.h"
 #include "tqxndbgrid.h"
 #include "tqxquery.h"
@@ -134,7 +134,7 @@ void TSelectEmployeeForm::treeExpanding(QTreeWidgetItem *node)
 void TSelectEmployeeForm::treeChange(QTreeWidgetItem *node)
 {
     if (!node) {
-        RunQueryCommand(this, [this] { m_query->CloseQuery(); });
+        RecordCommands::Run(this, [this] { m_query->CloseQuery(); });
         SelectedDeptId = Root;
         SelectedDeptName = App().CompanyName;
         return;
@@ -166,7 +166,7 @@ void TSelectEmployeeForm::LoadList()
     if (m_query->state() != TQXDataset::State::Inactive && SelectedDeptId == m_lastLoaded)
         return;
     m_lastLoaded = SelectedDeptId;
-    RunQueryCommand(this, [this] {
+    RecordCommands::Run(this, [this] {
         const QString condition = ListCondition();
         m_query->CloseQuery();
         m_query->setSql(condition.isEmpty() ? BaseSql + SortTail : BaseSql + QStringLiteral(" WHERE ") + condition + SortTail);

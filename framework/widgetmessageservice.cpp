@@ -1,10 +1,12 @@
 #include "widgetmessageservice.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -70,9 +72,10 @@ QString WidgetMessageService::openFileName(const QString &caption, const QString
                                         QFileDialog::DontUseNativeDialog);
 }
 
-QString WidgetMessageService::saveFileName(const QString &caption, const QString &filter, QObject *owner)
+QString WidgetMessageService::saveFileName(const QString &caption, const QString &filter, QObject *owner,
+                                          const QString &fileName)
 {
-    return QFileDialog::getSaveFileName(ownerWindow(owner), caption, QString(), filter, nullptr,
+    return QFileDialog::getSaveFileName(ownerWindow(owner), caption, fileName, filter, nullptr,
                                         QFileDialog::DontUseNativeDialog);
 }
 
@@ -80,4 +83,11 @@ QString WidgetMessageService::existingDirectory(const QString &caption, const QS
 {
     return QFileDialog::getExistingDirectory(ownerWindow(owner), caption, start,
                                              QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+}
+
+bool WidgetMessageService::openWithDefaultApplication(const QString &file, QObject *)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }

@@ -14,8 +14,11 @@ public:
     void error(const QString &text, QObject *owner) override;
     bool question(const QString &text, QObject *owner) override;
     QString openFileName(const QString &caption, const QString &filter, QObject *owner) override;
-    QString saveFileName(const QString &caption, const QString &filter, QObject *owner) override;
+    QString saveFileName(const QString &caption, const QString &filter, QObject *owner,
+                         const QString &fileName = QString()) override;
     QString existingDirectory(const QString &caption, const QString &start, QObject *owner) override;
+    // Nothing is opened on the offscreen platform, which has no desktop.
+    bool openWithDefaultApplication(const QString &file, QObject *owner) override;
 
     // The window a box for `owner` belongs to (nullptr when there is none), brought forward.
     static QWidget *ownerWindow(QObject *owner);

@@ -9,6 +9,8 @@ void ScriptedMessages::clear()
     errors.clear();
     questions.clear();
     all.clear();
+    offeredFileNames.clear();
+    openedFiles.clear();
 }
 
 void ScriptedMessages::warning(const QString &text, QObject *)
@@ -35,12 +37,19 @@ QString ScriptedMessages::openFileName(const QString &, const QString &, QObject
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString ScriptedMessages::saveFileName(const QString &, const QString &, QObject *)
+QString ScriptedMessages::saveFileName(const QString &, const QString &, QObject *, const QString &fileName)
 {
+    offeredFileNames << fileName;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
 QString ScriptedMessages::existingDirectory(const QString &, const QString &, QObject *)
 {
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+bool ScriptedMessages::openWithDefaultApplication(const QString &file, QObject *)
+{
+    openedFiles << file;
+    return openAnswers.isEmpty() ? true : openAnswers.dequeue();
 }
