@@ -8,6 +8,7 @@ packages=(
   fonts-noto-cjk xdg-utils postgresql
   clang libclang-rt-14-dev
   dpkg-dev lintian desktop-file-utils appstream xvfb xauth
+  xdotool python3-pyatspi at-spi2-core dbus
 )
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
