@@ -280,7 +280,7 @@ private slots:
             for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i)
                 bytes[i] = char(bytes[i] ^ 0x5a);
         } else if (damage == "flipped byte in the header") {
-            flip(4);   // the total size, after the empty title
+            flip(8);   // the file count, after the empty title and the total size
         } else if (damage == "truncated") {
             bytes.truncate(bytes.size() * 3 / 5);
         } else if (damage == "empty file") {
