@@ -2,6 +2,7 @@
 
 #include "databaseengine.h"
 #include "engineerror.h"
+#include "sqliteengine.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -19,24 +20,8 @@ bool isServer(DatabaseEngine &engine)
 
 void RequireSoleConnection(DatabaseEngine &engine)
 {
-    if (isServer(engine))
-        return;
-    // Ask once, without waiting for the other connections to go away.
-    QSqlQuery timeout = engine.run(QStringLiteral("PRAGMA busy_timeout"));
-    const int waited = timeout.next() ? timeout.value(0).toInt() : 0;
-    engine.run(QStringLiteral("PRAGMA busy_timeout=0"));
-    QString mode;
-    try {
-        QSqlQuery result = engine.run(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        if (result.next())
-            mode = result.value(0).toString();
-    } catch (const EngineError &) {
-        engine.run(QStringLiteral("PRAGMA busy_timeout=%1").arg(waited));
-        throw EngineError(EngineCondition::TablesOpen, InUse);
-    }
-    engine.run(QStringLiteral("PRAGMA busy_timeout=%1").arg(waited));
-    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-        throw EngineError(EngineCondition::TablesOpen, InUse);
+    if (auto *file = dynamic_cast<SqliteEngine *>(&engine))
+        file->requireSoleConnection();
 }
 
 void RequireNoOtherClients(DatabaseEngine &engine)

@@ -2,7 +2,6 @@
 
 #include "apperror.h"
 #include "databaseengine.h"
-#include "soleconnection.h"
 
 #include <QMap>
 
@@ -44,8 +43,6 @@ QStringList TableRepair::Run()
     if (!damaged.isEmpty()) {
         QList<RebuiltTable> rebuilt;
         try {
-            // The rebuild replaces the database, so no other connection may use it.
-            RequireSoleConnection(m_engine);
             rebuilt = m_engine.rebuild();
         } catch (const AppError &) {
             m_rebuildFailure = std::current_exception();

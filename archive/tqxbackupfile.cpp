@@ -122,7 +122,6 @@ void TQXBackupFile::resetState()
     m_totalSize = 0;
     m_processed = 0;
     m_fileCount = 0;
-    m_archivedSize = 0;
     m_currentFile.clear();
 }
 
@@ -235,10 +234,6 @@ bool TQXBackupFile::Backup(const QString &source, const QString &archive, bool w
             ++m_fileCount;
     }
 
-    // A file that changed size while it was archived would not match the header's total,
-    // which a restore checks.
-    if (m_continue && m_processed != m_totalSize)
-        fail(FileReadError);
     bool completed = false;
     if (m_continue) {
         completed = writer->writeInt32(0) && writer->finish();
@@ -468,11 +463,10 @@ bool TQXBackupFile::Restore(const QString &archive, const QString &targetDirecto
     }
 
     bool restored = m_error == NoError && m_continue && reachedEnd;
-    // The header's file count and total size, and nothing after the end of a volume file,
-    // tell that the archive is whole.
-    const qint64 archivedTotal = std::min<qint64>(m_archivedSize, std::numeric_limits<qint32>::max());
-    if (restored && (entries != expectedFiles || archivedTotal != total
-                     || !(reader->isStream() || reader->atEnd()))) {
+    // The header's file count, and nothing after the end of a volume file, tell that the
+    // archive is whole. (The header's total size only scales the progress: older archives
+    // of files that changed while they were archived do not match it.)
+    if (restored && (entries != expectedFiles || !(reader->isStream() || reader->atEnd()))) {
         fail(InvalidArchiveError);
         restored = false;
     }
@@ -513,7 +507,6 @@ void TQXBackupFile::ReadSegment(BackupArchiveReader &reader, BackupChunkCodec &c
         }
         if (end)
             return;
-        m_archivedSize += codec.dataSize();
         QCoreApplication::processEvents();
         if (!output)
             continue;

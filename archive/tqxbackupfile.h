@@ -24,8 +24,8 @@ enum TRestoreMode { rmAll, rmNoOverwrite, rmNewer, rmExisting, rmExistingNewer }
 // UTF-8. A backup appears under the archive's name only when it is complete. Every chunk it
 // writes is a zlib stream, so a restore checks every byte it writes against the stream's
 // adler32 (older archives may hold uncompressed chunks, which carry no check). A restore
-// first reads and checks the whole archive — every chunk, the header's file count and total
-// size, the end marker — staging the files it restores beside their targets, and replaces
+// first reads and checks the whole archive — every chunk, the header's file count, the end
+// marker — staging the files it restores beside their targets, and replaces
 // the targets only when everything checked out; it touches no file the archive does not
 // contain.
 //
@@ -104,7 +104,6 @@ public:
     // Archives `source` (a file pattern, or with `wholeDirectory` every file of that
     // directory) into `archive`. Errors are reported, never raised. True when the archive
     // was completed; otherwise nothing is left under the archive's name that was not there.
-    // A file whose size changed while it was archived fails the backup ("不能读文件").
     // Without OnNeedDisk the next volume is created beside the previous one.
     bool Backup(const QString &source, const QString &archive, bool wholeDirectory);
     // Restores the archive's files into `targetDirectory` (each under the file name part of
@@ -168,6 +167,5 @@ private:
     qint64 m_totalSize = 0;
     qint64 m_processed = 0;
     int m_fileCount = 0;
-    qint64 m_archivedSize = 0;   // content of every entry read so far, restored or not
     QString m_currentFile;
 };

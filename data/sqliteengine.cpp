@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 #include <sqlite3.h>
 
@@ -247,15 +248,19 @@ QList<RebuiltTable> SqliteEngine::rebuild()
     const QString old = path + QStringLiteral(".old");
     QFile::remove(fresh);
     QFile::remove(old);
-    // Closed, the file holds everything committed; it is only read until the copy is sound.
-    disconnect();
+    // Other writers wait while the copy is made, so that it holds everything committed.
+    run(QStringLiteral("BEGIN IMMEDIATE"));
     QList<RebuiltTable> tables;
     try {
         tables = SqliteSalvage::copy(path, fresh);
+        run(QStringLiteral("COMMIT"));
+        requireSoleConnection();
     } catch (...) {
-        connect();
+        QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
+        QFile::remove(fresh);
         throw;
     }
+    disconnect();
     QFile::setPermissions(fresh, QFileInfo(path).permissions());
     // The old file stays aside until the fresh one is in place.
     const bool swapped = QFile::rename(path, old) && QFile::rename(fresh, path);
@@ -271,4 +276,26 @@ QList<RebuiltTable> SqliteEngine::rebuild()
     QFile::remove(old);
     connect();
     return tables;
+}
+
+void SqliteEngine::requireSoleConnection()
+{
+    const QString inUse = QStringLiteral("The database is in use by another connection");
+    // Ask once, without waiting for the other connections to go away.
+    QSqlQuery timeout = run(QStringLiteral("PRAGMA busy_timeout"));
+    const int waited = timeout.next() ? timeout.value(0).toInt() : 0;
+    timeout = QSqlQuery();
+    run(QStringLiteral("PRAGMA busy_timeout=0"));
+    QString mode;
+    try {
+        QSqlQuery result = run(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        if (result.next())
+            mode = result.value(0).toString();
+    } catch (const EngineError &) {
+        run(QStringLiteral("PRAGMA busy_timeout=%1").arg(waited));
+        throw EngineError(EngineCondition::TablesOpen, inUse);
+    }
+    run(QStringLiteral("PRAGMA busy_timeout=%1").arg(waited));
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        throw EngineError(EngineCondition::TablesOpen, inUse);
 }

@@ -32,7 +32,16 @@ public:
     QList<ColumnInfo> columns(const QString &table) override;
     void pack() override;
     QStringList verifyTable(const QString &table) override;
+    // Copies the database into a new file from every row that can still be read
+    // (SqliteSalvage) while other writers wait, and puts the copy in place once it is
+    // sound and no other connection uses the file; until then the file is only read.
     QList<RebuiltTable> rebuild() override;
+
+    // Makes sure no other connection (another copy of the program) uses the file, before
+    // it is replaced: the connection leaves WAL mode, which needs the only lock on the file
+    // and folds the write-ahead log into it. Raises EngineError(TablesOpen) when another
+    // connection holds the file. The next connection turns WAL on again.
+    void requireSoleConnection();
 
 protected:
     void openConnection() override;

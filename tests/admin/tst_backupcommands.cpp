@@ -252,7 +252,9 @@ private slots:
         insertBusinessRows(db.engine());
         // A picture that does not compress and a document that does.
         const QByteArray picture = randomBytes(40000);
-        const QByteArray document(40000, 'p');
+        QByteArray document;
+        for (int line = 0; document.size() < 40000; ++line)
+            document += QStringLiteral("第%1行\t京A%2\t%3.50\r\n").arg(line).arg(10000 + line * 37 % 977).arg(line * 53 % 1000).toUtf8();
         QVERIFY(writeFile(QDir(App().DataDir).filePath("B240101120000"), picture));
         QVERIFY(writeFile(QDir(App().DataDir).filePath("B240101120001"), document));
         QTemporaryDir backupDir;
@@ -272,15 +274,19 @@ private slots:
         };
         if (damage == "flipped byte in a stored chunk") {
             // The picture's bytes stand in the archive as they are.
-            flip(bytes.indexOf(picture.mid(20000, 64)) + 32);
+            const qsizetype at = bytes.indexOf(picture.mid(20000, 64));
+            QVERIFY(at > 0);
+            flip(at + 32);
         } else if (damage == "flipped byte in a compressed chunk") {
             const QByteArray chunk = zlibStream(document.left(16384));
-            flip(bytes.indexOf(chunk) + chunk.size() / 2);
+            const qsizetype at = bytes.indexOf(chunk);
+            QVERIFY(at > 0);
+            flip(at + chunk.size() / 2);
         } else if (damage == "corrupted") {
             for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i)
                 bytes[i] = char(bytes[i] ^ 0x5a);
         } else if (damage == "flipped byte in the header") {
-            flip(4);   // the total size, after the empty title
+            flip(8);   // the file count, after the empty title and the total size
         } else if (damage == "truncated") {
             bytes.truncate(bytes.size() * 3 / 5);
         } else if (damage == "empty file") {

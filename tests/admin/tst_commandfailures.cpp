@@ -48,7 +48,7 @@ private slots:
         const QString engineDetail = "E:EDBEngineError:*";
         for (const QString &backend : TestDatabase::backends()) {
             const bool server = backend != "sqlite";
-            const auto row = [&backend](const char *fault) { return QTest::newRow(qPrintable(backend + ": " + fault)); };
+            const auto row = [&backend](const char *fault) -> QTestData & { return QTest::newRow(qPrintable(backend + ": " + fault)); };
             row("backup on a full disk") << backend << "backup on a full disk"
                 << (server ? QStringList{"Q:*", "E:不能写备份的文件", backupFailed}
                            : QStringList{"Q:*", "W:数据库操作错误", engineDetail, backupFailed});
@@ -81,6 +81,7 @@ private slots:
         QStringList listed;   // lines of the repair's message list, "L:" each
 
         if (fault == "backup on a full disk") {
+            fillBackupTable(db.engine(), 2000);
             WriteSetting("RuveloData", scratch.path() + '/');
             messages.answers << true;
             FileSizeLimit limit(8192);
@@ -112,11 +113,9 @@ private slots:
                 db.addRefusal("keep_vehicles", "BEFORE DELETE ON QX_CAR_TABLE", "vehicles are kept");
             } else {
                 // Rows the deletion leaves: packing rewrites them, the deletion itself writes little.
-                DatabaseEngine::Transaction transaction(db.engine());
-                for (int i = 0; i < 3000; ++i)
-                    db.engine().run(QStringLiteral("INSERT INTO SYS_BACK_TABLE(BACK_NAME) VALUES('%1')").arg(i, 60, 10, QChar('0')));
-                transaction.commit();
-                limit = std::make_unique<FileSizeLimit>(64 * 1024);
+                fillBackupTable(db.engine(), 20000);
+                db.engine().run("PRAGMA wal_checkpoint(TRUNCATE)");
+                limit = std::make_unique<FileSizeLimit>(512 * 1024);
             }
             messages.answers << true;
             TDeleteDataForm form;
@@ -124,11 +123,13 @@ private slots:
             form.option(5)->setChecked(true);
             form.okButton()->click();
             limit.reset();
-            QCOMPARE(allRows(db.engine()).value("QX_CAR_TABLE").isEmpty(), fault.startsWith("pack"));
+            QVERIFY2(allRows(db.engine()).value("QX_CAR_TABLE").isEmpty() == fault.startsWith("pack"),
+                     qPrintable(messages.all.join('\n')));
         } else {
             messages.fileAnswers << scratch.path();
-            const QSqlQuery held = db.secondConnection().run("SELECT COUNT(*) FROM SYS_USER_TABLE");
             damageIndex(db.engine());
+            QVERIFY(!db.engine().verifyTable("QX_CAR_WORK_TABLE").isEmpty());
+            const QSqlQuery held = db.secondConnection().run("SELECT COUNT(*) FROM SYS_USER_TABLE");
             TDataRebuildForm form(nullptr, "路威车辆管理系统");
             form.show();
             QTimer watcher;
@@ -142,6 +143,7 @@ private slots:
             });
             watcher.start();
             form.repairButton()->click();
+            QVERIFY2(!listed.isEmpty(), qPrintable(messages.all.join('\n')));
             listed.removeLast();   // the separator
         }
 
@@ -156,6 +158,15 @@ private slots:
     }
 
 private:
+    // Rows of a table that no command deletes.
+    static void fillBackupTable(DatabaseEngine &engine, int rows)
+    {
+        DatabaseEngine::Transaction transaction(engine);
+        for (int i = 0; i < rows; ++i)
+            engine.run(QStringLiteral("INSERT INTO SYS_BACK_TABLE(BACK_NAME) VALUES('%1')").arg(i, 60, 10, QChar('0')));
+        transaction.commit();
+    }
+
     // Overwrites the root page of the work tasks' first index.
     static void damageIndex(DatabaseEngine &engine)
     {

@@ -483,7 +483,6 @@ private slots:
         QTest::newRow("end marker missing") << "truncate 4 from end" << QString() << 3;
         QTest::newRow("flipped byte in a compressed chunk") << "flip chunk" << QString() << 6;
         QTest::newRow("flipped byte in a stored block") << "flip stored" << QString() << 6;
-        QTest::newRow("total size changed") << "total" << QString() << 5;
         QTest::newRow("wrong end marker") << "end marker" << QString() << 3;
         QTest::newRow("bytes after the end marker") << "trailing" << QString() << 5;
         QTest::newRow("empty file") << "empty" << QStringLiteral("不能读备份的文件") << 3;
@@ -510,7 +509,6 @@ private slots:
         // The random bytes of a.db are kept as they are, in a stored block.
         const Chunk &stored = parsed->entries.first().chunks.first();
         QVERIFY(stored.bytes.contains(randomBytes(3000, 3).mid(1000, 100)));
-        const qint64 totalAt = 4 + parsed->title.size();
         const qint64 firstSignature = parsed->entries.first().chunks.first().offset - 4;
 
         if (damage == "truncate 6")
@@ -523,8 +521,6 @@ private slots:
             bytes[compressed.offset + 4 + compressed.length / 2] = char(bytes[compressed.offset + 4 + compressed.length / 2] ^ 0x10);
         else if (damage == "flip stored")
             bytes[stored.offset + 4 + 1500] = char(bytes[stored.offset + 4 + 1500] ^ 0x01);
-        else if (damage == "total")
-            bytes[totalAt] = char(bytes[totalAt] ^ 0x01);
         else if (damage == "end marker")
             qToLittleEndian<qint32>(7, bytes.data() + bytes.size() - 4);
         else if (damage == "trailing")
@@ -776,25 +772,6 @@ private slots:
         QVERIFY(!backup());
         QCOMPARE(reported, (QList<QPair<int, QString>>{{4, QStringLiteral("不能写备份的文件")}}));
         QCOMPARE(snapshot(temp->path()), before);
-    }
-
-    // A file that grows while it is archived would not match the header's total size: the
-    // backup fails rather than write an archive that a restore refuses.
-    void fileChangedWhileArchived()
-    {
-        const QString path = QDir(sourceDir).filePath("a.db");
-        writeFile(path, recordText(40000), ArchivedTime);
-        bool grown = false;
-        QVERIFY(!backup([&](TQXBackupFile &component) {
-            component.setOnProgress([&](const QString &file, int, bool &) {
-                QFile growing(path);
-                if (!file.isEmpty() && !grown && growing.open(QIODevice::Append))
-                    grown = growing.write(recordText(100)) == 100;
-            });
-        }));
-        QVERIFY(grown);
-        QCOMPARE(reported, (QList<QPair<int, QString>>{{1, QStringLiteral("不能读文件")}}));
-        QVERIFY(!QFileInfo::exists(archive));
     }
 
     void fileListEntry()
