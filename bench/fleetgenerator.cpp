@@ -362,6 +362,47 @@ void FleetGenerator::generate(const QString &dataDir, const FleetCounts &counts)
     Generator(db).run(counts);
 }
 
+QStringList FleetGenerator::addWorkTypeSubtree(const QString &dataDir, const QString &rootId, int descendants)
+{
+    // Ten children, nine below each, the rest below those in turn.
+    QStringList ids;
+    QStringList parents;
+    for (int i = 1; i <= descendants; ++i) {
+        ids << rootId + QStringLiteral("-%1").arg(i);
+        if (i <= 10)
+            parents << rootId;
+        else if (i <= 100)
+            parents << rootId + QStringLiteral("-%1").arg((i - 11) / 9 + 1);
+        else
+            parents << rootId + QStringLiteral("-%1").arg((i - 101) % 90 + 11);
+    }
+    const QString marker = QDir(dataDir).filePath(QStringLiteral("subtree-%1-%2.ok").arg(rootId).arg(descendants));
+    if (QFileInfo::exists(marker))
+        return ids;
+
+    Database db(SqliteEngine::filePath(dataDir));
+    db.exec("BEGIN");
+    {
+        Insert row(db, "INSERT INTO QX_WORK_TYPE_TABLE(WORK_TYPE_ID,WORK_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES(?,?,?,?)");
+        for (int i = 0; i < ids.size(); ++i) {
+            row.text(ids.at(i).toStdString()).text(QStringLiteral("作业细类%1").arg(i + 1).toStdString())
+                .text(parents.at(i).toStdString()).integer(i + 1).insert();
+        }
+    }
+    const QByteArray spread = QStringLiteral("UPDATE QX_CAR_WORK_TABLE SET WORK_TYPE_ID = CASE rowid % %1 WHEN 0 THEN '%2' "
+                                             "ELSE '%2-' || (rowid % %1) END WHERE WORK_TYPE_ID = '%2'")
+                                  .arg(descendants + 1)
+                                  .arg(rootId)
+                                  .toUtf8();
+    db.exec(spread.constData());
+    db.exec("COMMIT");
+    db.exec("ANALYZE");
+    QFile done(marker);
+    if (!done.open(QIODevice::WriteOnly))
+        throw AppError(QStringLiteral("Cannot write %1").arg(marker));
+    return ids;
+}
+
 // The work-task query as the work-task screen sets it up with task numbering on.
 void FleetGenerator::configureWorkQuery(TQXQuery &query)
 {

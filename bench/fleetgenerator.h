@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TQXQuery;
 
@@ -26,6 +27,12 @@ public:
     static QString ensure(const QString &baseDir, const FleetCounts &counts);
     // Creates the database in `dataDir` (which must not hold one) and fills it.
     static void generate(const QString &dataDir, const FleetCounts &counts);
+
+    // Gives the work category `rootId` `descendants` sub-categories over three levels (ten
+    // children, nine below each, the rest spread below those) and files its tasks evenly
+    // under it and them. Done once per data directory. Returns the identifiers of the
+    // sub-categories.
+    static QStringList addWorkTypeSubtree(const QString &dataDir, const QString &rootId, int descendants);
 
     // The work-task query as the work-task screen sets it up with task numbering on, on the
     // main database.

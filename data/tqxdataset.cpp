@@ -443,17 +443,20 @@ void TQXDataset::readNames(Lookup &lookup)
     lookup.mapRead = true;
 }
 
-QVariant TQXDataset::lookupName(Lookup &lookup, const QVariant &key)
+QVariant TQXDataset::lookupName(Lookup &lookup, const QVariant &key, bool fresh)
 {
     const QString text = TQXField::text(key);
     if (text.isEmpty())
         return QVariant();
-    if (!lookup.mapRead)
-        readNames(lookup);
-    const auto found = lookup.names.constFind(text);
-    if (found != lookup.names.cend())
-        return *found;
-    // A row added since the names were read (or no row: remembered as such).
+    if (!fresh) {
+        if (!lookup.mapRead)
+            readNames(lookup);
+        const auto found = lookup.names.constFind(text);
+        if (found != lookup.names.cend())
+            return *found;
+    }
+    // The one name as the table holds it now: a row added since the names were read, or a
+    // key changed in the edit buffer (no row: remembered as such).
     const LookupDefinition &definition = m_lookupDefinitions[lookup.definition];
     QSqlQuery query = engine().run(QStringLiteral("SELECT ") + definition.nameColumn + QStringLiteral(" FROM ")
                                        + definition.table + QStringLiteral(" WHERE ") + definition.keyColumn
@@ -514,7 +517,7 @@ void TQXDataset::refreshBuffer(int changedField)
     for (Lookup &lookup : m_lookups) {
         if (lookup.keyField != changedField)
             continue;
-        const QVariant name = lookupName(lookup, m_buffer.at(changedField));
+        const QVariant name = lookupName(lookup, m_buffer.at(changedField), true);
         QVariant &held = m_buffer[lookup.field];
         if (held.typeId() == name.typeId() && held == name)
             continue;
@@ -741,7 +744,7 @@ void TQXDataset::commitBuffer(const QVariantList &stored)
     QVariantList values = stored;
     for (Lookup &lookup : m_lookups) {
         if (TQXField::text(values.value(lookup.keyField)) != TQXField::text(m_buffer.value(lookup.keyField)))
-            values[lookup.field] = lookupName(lookup, values.at(lookup.keyField));
+            values[lookup.field] = lookupName(lookup, values.at(lookup.keyField), true);
     }
     calculate(values, true);
     m_rows.replace(m_current, values);

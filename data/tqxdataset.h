@@ -50,7 +50,7 @@ private:
 //   the record's KeyField. The table's names are read into a map once per opening (the
 //   category and department tables are small), so no statement runs per row; a key the
 //   map lacks (a row added since) is read on its own and remembered. In the edit buffer the
-//   name follows its key: writing the key writes the name found for it.
+//   name follows its key: writing the key reads that one name from the table.
 // - A calculated field holds Calculate(row) for each row as it is read, and is worked out
 //   again in the edit buffer whenever another value of the record changes.
 // A look-up or calculated field whose name the statement reads itself (where SQL must sort
@@ -222,7 +222,9 @@ private:
     // Adds the look-up and calculated values to the records of a page (the statement that
     // read them has finished, so the look-ups may run statements of their own).
     void completePage(QList<QByteArray> &page);
-    QVariant lookupName(Lookup &lookup, const QVariant &key);
+    // The name of `key`: from the names read (a key missing there read on its own), or
+    // `fresh` from the table.
+    QVariant lookupName(Lookup &lookup, const QVariant &key, bool fresh = false);
     void readNames(Lookup &lookup);
     // Works out the calculated fields of `values` (those the statement reads too only
     // with `statementOnes`) and returns the fields whose value changed.

@@ -56,6 +56,12 @@ int ChooseOne(const QString &caption, const QString &option1, const QString &opt
     return choose(caption, {option1, option2, option3, option4, option5, option6}, 1);
 }
 
+int ChooseOne(const QString &caption, const QStringList &options, int initial)
+{
+    Q_ASSERT(options.size() >= 3 && options.size() <= 6);
+    return choose(caption, options, initial);
+}
+
 int ChooseOneQuery(const QString &caption, const QString &option1, const QString &option2,
                    const QString &option3, const QString &option4)
 {

@@ -75,3 +75,15 @@ QString DescendantCondition::Subtree(const TreeTable &table, const QString &id, 
     const QString descendants = Of(table, id, alias);
     return descendants.isEmpty() ? own : QStringLiteral("(") + own + QStringLiteral(" OR ") + descendants + QLatin1Char(')');
 }
+
+QString DescendantCondition::SubtreeInOne(const TreeTable &table, const QString &id, const QString &column)
+{
+    // The children of the node, then the children of every row found; UNION drops a row met
+    // again, so a loop ends.
+    const QString descendants = QStringLiteral("WITH RECURSIVE QX_SUBTREE(ID) AS (SELECT %1 FROM %2 WHERE PRIOR_ID = %3 "
+                                               "UNION SELECT %2.%1 FROM %2, QX_SUBTREE WHERE %2.PRIOR_ID = QX_SUBTREE.ID) "
+                                               "SELECT ID FROM QX_SUBTREE")
+                                    .arg(table.idColumn, table.table, sqlText(id));
+    return QStringLiteral("(") + column + QStringLiteral(" = ") + sqlText(id) + QStringLiteral(" OR ") + column
+        + QStringLiteral(" IN (") + descendants + QStringLiteral("))");
+}

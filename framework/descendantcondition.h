@@ -23,4 +23,9 @@ public:
     // The node and its subtree: "(A.X = 's' OR d)" or "A.X = 's'" when d is empty (without
     // an alias: "(X = 's' OR d)" or "X = 's'").
     static QString Subtree(const TreeTable &table, const QString &id, const QString &alias);
+
+    // The node and its subtree as one condition on `column` that the database works out in
+    // a single recursive statement, whatever the depth (the same text on both engines):
+    // "(column = 's' OR column IN (WITH RECURSIVE ...))". A loop of parent links ends.
+    static QString SubtreeInOne(const TreeTable &table, const QString &id, const QString &column);
 };

@@ -3,44 +3,31 @@
 #include "appvalues.h"
 #include "datepicking.h"
 #include "dbhelpers.h"
-#include "descendantcondition.h"
 #include "employeelistreport.h"
 #include "findpopups.h"
 #include "messageservice.h"
-#include "querysearchtarget.h"
-#include "sqldialect.h"
 #include "tagproperty.h"
 #include "tfindformdialog.h"
+#include "tqxfindform.h"
 #include "tqxdatasource.h"
 #include "tqxdbcombobox.h"
 #include "tqxdbcomboedit.h"
 #include "tqxdbedit.h"
-#include "tqxfindform.h"
 #include "tqxndbgrid.h"
 #include "tqxquery.h"
 #include "tqxtreeview.h"
-#include "treetable.h"
 #include "tselectdeptform.h"
 #include "tselecteditform.h"
-#include "uihelpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-const QString TOperationManForm::RootId = QStringLiteral("G001");
 
 namespace {
 
 const QString NoNode = QStringLiteral("必须选择一个部门(节点)");
-// The list, with the department's name looked up by COMPANY_ID as a column of its own.
-const QString ListHead = QStringLiteral(
-    "SELECT *, (SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE SYS_COMPANY_TABLE.COMPANY_ID = "
-    "QX_EMPLOYEE_TABLE.COMPANY_ID) AS COMPANY_NAME FROM QX_EMPLOYEE_TABLE  ");
-const QString SortTail = QStringLiteral(" ORDER BY EMPLOYEE_ID");
 
 // The columns of QX_EMPLOYEE_TABLE, all written on insert and update.
 const QStringList EmployeeColumns{
@@ -62,47 +49,51 @@ Control *bound(TQXDataSource *source, const QString &field, const char *name, QW
 
 } // namespace
 
-TOperationManForm::TOperationManForm(QWidget *owner)
-    : TQXDForm(owner),
-      TreePanel(new QWidget(Panel1)),
-      QXTreeView(new TQXTreeView(TreePanel)),
-      CheckBox1(new QCheckBox(QStringLiteral("不显示下级部门人员记录"), TreePanel)),
-      FindFormDialog(new TFindFormDialog(this)),
-      m_selectedId(RootId)
+TOperationManForm::TOperationManForm(QWidget *owner) : TQXTreeListForm(owner)
 {
     setObjectName(QStringLiteral("OperationManForm"));
     setWindowTitle(QStringLiteral("单位员工资料录入编辑窗口"));
     ComposeName = QStringLiteral("基本数据录入编辑");
     ProgramName = QStringLiteral("单位员工资料录入编辑");
 
-    for (QToolButton *button : {button_First, button_Prior, button_next, button_Last, Button_Other})
-        button->setVisible(true);
+    // The department tree; employees may be filed under the organisation itself.
+    Tree = TreeTable::Dept();
+    RootCaption = App().CompanyName;
+    RootIsRecord = true;
+    ListHead = QStringLiteral("SELECT * FROM QX_EMPLOYEE_TABLE  ");
+    SortTail = QStringLiteral(" ORDER BY EMPLOYEE_ID");
+    NodeIdField = QStringLiteral("COMPANY_ID");
+    NodeNameField = QStringLiteral("COMPANY_NAME");
+    Find = FindStyle::RunsOnce;
+    NodeCommands = NodeForAdd | NodeForEdit | NodeForDelete | NodeForPrint;
+    NoNodeMessage = NoNode;
     Button_Other->setText(QStringLiteral("调动"));
-    OnClick(Button_Other, &TOperationManForm::Button_OtherClick);
+    MoveEmptyMessage = QStringLiteral("没有员工记录");
+    MoveKeyField = QStringLiteral("EMPLOYEE_ID");
+    AddOwnNodeOnlyBox(QStringLiteral("不显示下级部门人员记录"));
+    CheckBox1 = OwnNodeOnly;
 
-    TreePanel->setObjectName(QStringLiteral("TreePanel"));
-    QXTreeView->setObjectName(QStringLiteral("QXTreeView"));
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     setUpQuery();
     layOut();
     setUpPickers();
-    setUpTree();
-    DS->OnStateChange = [this](TQXDataset::State state) { DSStateChange(state); };
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { RunCommand([this] { CheckBox1Click(); }); });
+    SetUpTree();
 
-    FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
     FindFormDialog->SetFieldsData(Query->FieldsData);
     FindFormDialog->Caption = QStringLiteral("单位员工资料");
-    FindFormDialog->PopupWindow = [this](QString &value, QString &result, const QString &fieldName) {
-        return FindFormDialogPopupWindow(value, result, fieldName);
-    };
 }
 
 TOperationManForm::~TOperationManForm() = default;
 
+TSelectDeptForm *TOperationManForm::DeptPicker() const
+{
+    return qobject_cast<TSelectDeptForm *>(MovePicker());
+}
+
 void TOperationManForm::setUpQuery()
 {
     Query->setTableName(QStringLiteral("QX_EMPLOYEE_TABLE"));
+    Query->addLookupField(QStringLiteral("COMPANY_NAME"), QStringLiteral("COMPANY_ID"), QStringLiteral("SYS_COMPANY_TABLE"),
+                          QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
     QStringList assignments;
     for (const QString &column : EmployeeColumns)
         assignments << QStringLiteral("  ") + column + QStringLiteral(" = :") + column;
@@ -173,34 +164,11 @@ void TOperationManForm::setUpQuery()
     unique.Message = QStringLiteral("员工编号重复");
     unique.Unique = true;
     Query->CheckData = {unique};
-
-    Query->AfterInsert = [this] { QueryAfterInsert(); };
-}
-
-void TOperationManForm::setUpTree()
-{
-    QXTreeView->DataBaseName = MainDatabaseName;
-    QXTreeView->OnExpanding = [this](QTreeWidgetItem *node) { QXTreeViewExpanding(node); };
-    QXTreeView->OnChange = [this](QTreeWidgetItem *node) { QXTreeViewChange(node); };
-    QXTreeView->OnCollapsing = [this](QTreeWidgetItem *node) { QXTreeViewCollapsing(node); };
-    QXTreeView->HookEvents();
-    QXTreeView->RootId = RootId;
-    QXTreeView->RootCaption = App().CompanyName;
-    QXTreeView->SetRootOnlyNodeSql();
-    QXTreeView->BuildRoot();
-    QXTreeView->SetColor = true;
-    QXTreeView->setCurrentItem(QXTreeView->topLevelItem(0));
-    m_selectedNode = QXTreeView->topLevelItem(0);
 }
 
 void TOperationManForm::layOut()
 {
     setFixedSize(1000, 640);
-    auto *treeLayout = new QVBoxLayout(TreePanel);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    treeLayout->addWidget(QXTreeView, 1);
-    treeLayout->addWidget(CheckBox1);
-    TreePanel->setFixedWidth(190);
     QXTreeView->setCursor(Qt::PointingHandCursor);
     QXTreeView->setToolTip(QStringLiteral("选择部门"));
 
@@ -267,13 +235,8 @@ void TOperationManForm::layOut()
     DBGrid1->setDataSource(DS);
     DBGrid1->SetLayoutOwner(objectName(), App().UserID, QStringLiteral("SYS_OPERATION_MAN_TABLE"));
 
-    auto *right = new QVBoxLayout;
-    right->addWidget(details);
-    right->addWidget(DBGrid1, 1);
-    auto *layout = new QHBoxLayout(Panel1);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(TreePanel);
-    layout->addLayout(right, 1);
+    ListLayout()->addWidget(details);
+    ListLayout()->addWidget(DBGrid1, 1);
 }
 
 void TOperationManForm::setUpPickers()
@@ -343,137 +306,12 @@ void TOperationManForm::FormShow()
         Query->ActiveControl = DBEditEmployeeId->objectName();
     }
     Query->EditData = {TEditData{QStringLiteral("EDIT_NAME"), App().UserName}, TEditData::workingDate(QStringLiteral("EDIT_DATE"))};
-    TQXDForm::FormShow();
-    Button_Other->setEnabled(button_add->isEnabled());
-    RunCommand([this] { LoadEmployees(); });
-    QXTreeView->setFocus();
-}
-
-// ---- Tree and list ---------------------------------------------------------------------------
-
-void TOperationManForm::QXTreeViewExpanding(QTreeWidgetItem *node)
-{
-    if (TQXTreeView::HoldsOnlyPlaceholder(node))
-        TreeTable::Dept().SetLevelStatements(*QXTreeView, TQXTreeView::Level(node), RootId, -1);
-}
-
-void TOperationManForm::QXTreeViewCollapsing(QTreeWidgetItem *node)
-{
-    QXTreeView->SetImageIndex(node, 0);
-}
-
-void TOperationManForm::QXTreeViewChange(QTreeWidgetItem *node)
-{
-    if (!node) {
-        Query->CloseQuery();
-        m_selectedId = RootId;
-        m_selectedNode = nullptr;
-        m_lastLoaded.clear();
-        return;
-    }
-    m_selectedNode = node;
-    m_selectedId = QXTreeView->NodeId(node);
-    RunCommand([this] { LoadEmployees(); });
-}
-
-void TOperationManForm::CheckBox1Click()
-{
-    m_lastLoaded.clear();
-    LoadEmployees();
-}
-
-QString TOperationManForm::NodeCondition() const
-{
-    const QString own = QStringLiteral(" COMPANY_ID = ") + sqlText(m_selectedId) + QLatin1Char(' ');
-    if (CheckBox1->isChecked())
-        return own;
-    if (m_selectedId == RootId)
-        return QString();
-    const QString descendants = DescendantCondition::Dept(m_selectedId);
-    if (descendants.isEmpty())
-        return own;
-    return QStringLiteral(" (COMPANY_ID = ") + sqlText(m_selectedId) + QStringLiteral(" OR ") + descendants
-        + QStringLiteral(") ");
-}
-
-void TOperationManForm::LoadEmployees()
-{
-    if (!m_selectedNode || Query->isEditing() || (Query->isActive() && m_selectedId == m_lastLoaded))
-        return;
-    m_lastLoaded = m_selectedId;
-    const QString condition = NodeCondition();
-    Query->CloseQuery();
-    Query->setSql(ListHead + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition) + SortTail);
-    Query->OpenQuery();
-}
-
-void TOperationManForm::DSStateChange(TQXDataset::State state)
-{
-    TreePanel->setEnabled(state != TQXDataset::State::Edit && state != TQXDataset::State::Insert);
-    Button_Other->setEnabled(button_add->isEnabled());
+    TQXTreeListForm::FormShow();
 }
 
 // ---- Commands --------------------------------------------------------------------------------
 
-bool TOperationManForm::nodeSelected() const
-{
-    if (m_selectedNode)
-        return true;
-    ShowWarning(NoNode);
-    return false;
-}
-
-void TOperationManForm::QueryAfterInsert()
-{
-    Query->fieldByName(QStringLiteral("COMPANY_ID")).setAsText(m_selectedId);
-    Query->fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(QXTreeView->NodeCaption(m_selectedNode));
-}
-
-void TOperationManForm::button_addClick()
-{
-    if (nodeSelected())
-        TQXDForm::button_addClick();
-}
-
-void TOperationManForm::button_editClick()
-{
-    if (nodeSelected())
-        TQXDForm::button_editClick();
-}
-
-void TOperationManForm::button_deleteClick()
-{
-    if (nodeSelected())
-        TQXDForm::button_deleteClick();
-}
-
-void TOperationManForm::button_findClick()
-{
-    if (!nodeSelected())
-        return;
-    const QString condition = NodeCondition();
-    const bool filtered = !condition.isEmpty();
-    const QString wholeList = ListHead + (filtered ? QStringLiteral(" WHERE ") + condition : QString()) + SortTail;
-    const QString prefix = ListHead + QStringLiteral(" WHERE ") + (filtered ? condition + QStringLiteral(" AND ") : QString());
-    FindFormDialog->BaseSQL = wholeList;
-    FindFormDialog->SqlType = Query->SqlType;
-    FindFormDialog->Color = QColor::fromRgb(AppValues::Color);
-    FindFormDialog->ColorNotOnFocus = QColor::fromRgb(AppValues::EditColor);
-    FindFormDialog->ColorOnFocus = QColor::fromRgb(AppValues::ColorOnFocus);
-    FindFormDialog->ImeName = App().ImeName;
-    if (!FindFormDialog->Execute())
-        return;
-    const QString sql = FindFormDialog->AllData()
-                            ? wholeList
-                            : prefix + QStringLiteral("(") + FindFormDialog->Conditions().join(QString()) + QStringLiteral(")")
-                                  + SortTail;
-    // The list no longer shows the node's employees: the next selection loads them again.
-    m_lastLoaded.clear();
-    QuerySearchTarget target(*Query);
-    RunSearch(target, sql);
-}
-
-int TOperationManForm::FindFormDialogPopupWindow(QString &value, QString &result, const QString &fieldName)
+int TOperationManForm::FindPopup(QString &value, QString &result, const QString &fieldName)
 {
     if (fieldName == QLatin1String("BIRTHDAY")) {
         PickDayCondition(QStringLiteral("EMPLOYEE_BIRTHDAY"), Query->SqlType, &value, &result);
@@ -488,42 +326,10 @@ int TOperationManForm::FindFormDialogPopupWindow(QString &value, QString &result
     return 0;
 }
 
-void TOperationManForm::button_printClick()
+void TOperationManForm::PrintList()
 {
-    if (!nodeSelected() || !Query->isActive() || Query->isEmpty())
-        return;
-    const QString caption = m_selectedId == RootId ? App().CompanyName : DepartmentPath(m_selectedId);
+    const QString caption = SelectedId() == RootId ? App().CompanyName : DepartmentPath(SelectedId());
     PrintEmployeeList(*Query, caption, this);
-}
-
-void TOperationManForm::Button_OtherClick()
-{
-    if (!Query->isActive() || Query->isEmpty() || Query->fieldByName(QStringLiteral("EMPLOYEE_ID")).asText().isEmpty()) {
-        ShowWarning(QStringLiteral("没有员工记录"));
-        return;
-    }
-    if (!m_deptPicker) {
-        m_deptPicker = new TSelectDeptForm(this);
-        m_deptPicker->RootId = RootId;
-        m_deptPicker->RootName = App().CompanyName;
-    }
-    if (!RunPicker(*m_deptPicker))
-        return;
-    if (m_deptPicker->SelectedId == Query->fieldByName(QStringLiteral("COMPANY_ID")).asText())
-        return;
-    // A move, not an edit by the user: no record rules, no edit stamps.
-    Query->NoCheck = true;
-    Query->EditRecord();
-    try {
-        Query->fieldByName(QStringLiteral("COMPANY_ID")).setAsText(m_deptPicker->SelectedId);
-        Query->fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(m_deptPicker->SelectedName);
-        Query->SaveRecord();
-    } catch (...) {
-        // The user did not start this edit: a failed move leaves the record as it was.
-        if (Query->isEditing())
-            Query->CancelRecord();
-        throw;
-    }
 }
 
 // ---- Value boxes -----------------------------------------------------------------------------

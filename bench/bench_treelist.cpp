@@ -1,0 +1,173 @@
+// Look-up fields and the tree-and-list screen's subtree list over a big fleet database, each
+// figure beside the same SQL run directly through the SQLite C API:
+//   lookup_first_rows     the work-task list (joined to the vehicles, sorted by start date and
+//                         plate) with the category and department names as look-up fields:
+//                         open, and the first 30 rows as a view shows them; reference: the
+//                         list joined to both name tables as well, its first page stepped
+//   subquery_first_rows   the same names as correlated subqueries of the statement (the
+//                         pattern the look-ups replace); same reference
+//   subtree_first_rows    the list of a category with 1 000 sub-categories as the tree-and-list
+//                         screen loads it for the selected node (one recursive subtree
+//                         condition); reference: that statement stepped directly
+//   or_list_first_rows    the same list with the subtree written out term by term, read one
+//                         statement per node (the pattern the recursive condition replaces);
+//                         same reference
+// Usage: bench_treelist [--tasks N] [--dir DIR]
+// The database is generated into DIR (default /tmp) and reused when present.
+
+#include "cjkfont.h"
+#include "databaseengine.h"
+#include "descendantcondition.h"
+#include "fleetgenerator.h"
+#include "sqliteengine.h"
+#include "tqxquery.h"
+#include "tqxquerymodel.h"
+#include "tqxtreelistform.h"
+#include "tqxtreeview.h"
+
+#include "benchsupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace {
+
+constexpr int VisibleRows = 30;
+constexpr int Repeats = 9;
+constexpr int Descendants = 1000;
+
+const QString ListHead = QStringLiteral(
+    "SELECT A.*,B.CAR_ID FROM QX_CAR_WORK_TABLE A,QX_CAR_TABLE B WHERE A.CAR_RECORD_ID = B.CAR_RECORD_ID");
+const QString SortTail = QStringLiteral(" ORDER BY A.WORK_START_DATE,B.CAR_ID");
+
+void addNames(TQXDataset &dataset)
+{
+    dataset.addLookupField(QStringLiteral("WORK_TYPE_NAME"), QStringLiteral("WORK_TYPE_ID"), QStringLiteral("QX_WORK_TYPE_TABLE"),
+                           QStringLiteral("WORK_TYPE_ID"), QStringLiteral("WORK_TYPE_NAME"));
+    dataset.addLookupField(QStringLiteral("COMPANY_NAME"), QStringLiteral("COMPANY_ID"), QStringLiteral("SYS_COMPANY_TABLE"),
+                           QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
+}
+
+// The work-task list as a tree-and-list screen over the work categories.
+class WorkList final : public TQXTreeListForm
+{
+public:
+    WorkList()
+    {
+        Tree = TreeTable::WorkType();
+        RootCaption = QStringLiteral("工作类别");
+        LastCountedLevel = 3;
+        ListHead = ::ListHead;
+        HeadHasWhere = true;
+        ConditionAlias = QStringLiteral("A");
+        SortTail = ::SortTail;
+        addNames(*Query);
+        SetUpTree();
+    }
+
+    void select(const QString &id)
+    {
+        QTreeWidgetItem *root = QXTreeView->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (QXTreeView->NodeId(root->child(i)) == id)
+                QXTreeView->setCurrentItem(root->child(i));
+        }
+    }
+    void reload() { ReloadList(); }
+};
+
+qint64 shown = 0;
+
+void showRows(TQXDataset &dataset)
+{
+    TQXQueryModel model(&dataset);
+    for (int row = 0; row < VisibleRows && row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column)
+            shown += model.data(model.index(row, column)).toString().size();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setFont(CjkFont(QStringLiteral("宋体"), 9));
+    FleetCounts counts;
+    QString baseDir = QStringLiteral("/tmp");
+    const QStringList arguments = app.arguments();
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == QLatin1String("--tasks"))
+            counts.tasks = arguments[i + 1].toInt();
+        else if (arguments[i] == QLatin1String("--dir"))
+            baseDir = arguments[i + 1];
+    }
+
+    QElapsedTimer generation;
+    generation.start();
+    const QString dataDir = FleetGenerator::ensure(baseDir, counts);
+    const QStringList subtree = FleetGenerator::addWorkTypeSubtree(dataDir, QStringLiteral("W1"), Descendants);
+    std::printf("# database %s (%d tasks; W1 with %lld sub-categories) ready in %.1f s\n", qPrintable(dataDir), counts.tasks,
+                qlonglong(subtree.size()), double(generation.elapsed()) / 1000.0);
+
+    DatabaseEngine::add(std::make_unique<SqliteEngine>(MainDatabaseName, dataDir)).connect();
+    RawConnection raw(SqliteEngine::filePath(dataDir));
+
+    // ---- Names of the whole list ------------------------------------------------------------------
+    const QString joined = QStringLiteral(
+        "SELECT A.*,B.CAR_ID,W.WORK_TYPE_NAME,C.COMPANY_NAME FROM QX_CAR_WORK_TABLE A JOIN QX_CAR_TABLE B ON "
+        "A.CAR_RECORD_ID = B.CAR_RECORD_ID LEFT JOIN QX_WORK_TYPE_TABLE W ON W.WORK_TYPE_ID = A.WORK_TYPE_ID "
+        "LEFT JOIN SYS_COMPANY_TABLE C ON C.COMPANY_ID = A.COMPANY_ID")
+        + SortTail;
+    const double rawJoined = median([&] { raw.read(joined, TQXDataset::FirstPageSize); }, Repeats);
+    const double lookups = median([&] {
+        TQXQuery query;
+        query.setSql(ListHead + SortTail);
+        addNames(query);
+        query.OpenQuery();
+        showRows(query);
+    }, Repeats);
+    const QString subqueries = QStringLiteral(
+        "SELECT A.*,B.CAR_ID,(SELECT WORK_TYPE_NAME FROM QX_WORK_TYPE_TABLE W WHERE W.WORK_TYPE_ID = A.WORK_TYPE_ID) AS "
+        "WORK_TYPE_NAME,(SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE C WHERE C.COMPANY_ID = A.COMPANY_ID) AS COMPANY_NAME "
+        "FROM QX_CAR_WORK_TABLE A,QX_CAR_TABLE B WHERE A.CAR_RECORD_ID = B.CAR_RECORD_ID")
+        + SortTail;
+    const double subquery = median([&] {
+        TQXQuery query;
+        query.setSql(subqueries);
+        query.OpenQuery();
+        showRows(query);
+    }, Repeats);
+    report("lookup_first_rows", lookups, "ms", "sqlite3_join_first_page", rawJoined);
+    report("subquery_first_rows", subquery, "ms", "sqlite3_join_first_page", rawJoined);
+
+    // ---- The subtree of a category ------------------------------------------------------------------
+    WorkList screen;
+    screen.select(QStringLiteral("W1"));
+    const QString statement = screen.Query->sql();
+    const double rawSubtree = median([&] { raw.read(statement, TQXDataset::FirstPageSize); }, Repeats);
+    const double ourSubtree = median([&] {
+        screen.reload();
+        showRows(*screen.Query);
+    }, Repeats);
+    int rows = 0;
+    const double orList = median([&] {
+        TQXQuery query;
+        query.setSql(ListHead + QStringLiteral(" AND ")
+                     + DescendantCondition::Subtree(TreeTable::WorkType(), QStringLiteral("W1"), QStringLiteral("A")) + SortTail);
+        addNames(query);
+        query.OpenQuery();
+        showRows(query);
+        rows = query.recordCount();
+    }, 3);
+    report("subtree_first_rows", ourSubtree, "ms", "sqlite3_subtree_first_page", rawSubtree);
+    report("or_list_first_rows", orList, "ms", "sqlite3_subtree_first_page", rawSubtree);
+    std::printf("# subtree of W1: %d tasks (%d listed by the screen); %lld characters shown\n", rows,
+                screen.Query->recordCount(), shown);
+    screen.Query->CloseQuery();
+    DatabaseEngine::remove(MainDatabaseName);
+    return 0;
+}
