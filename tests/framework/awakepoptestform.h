@@ -5,6 +5,7 @@
 #include "tqxdatasource.h"
 #include "tqxdbedit.h"
 #include "tqxndbgrid.h"
+#include "tqxpopdialog.h"
 #include "tqxquery.h"
 
 #include <QFormLayout>

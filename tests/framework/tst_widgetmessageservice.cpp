@@ -23,7 +23,7 @@ private slots:
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             offered = dialog->findChild<QLineEdit *>("fileNameEdit")->text();
-            dialog->accept();
+            QMetaObject::invokeMethod(dialog, "accept");
         });
         const QString chosen = service.saveFileName("导出文件", QString(), nullptr, dir.filePath("行驶证.jpg"));
         QCOMPARE(offered, QString("行驶证.jpg"));
