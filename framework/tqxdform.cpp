@@ -94,7 +94,7 @@ void TQXDForm::FormShow()
     DS->SwitchControls();
 }
 
-RecordCommands &TQXDForm::Commands()
+RecordCommands &TQXDForm::commandsOnCurrentQuery()
 {
     m_commands.Query = CurrentQuery;
     return m_commands;
@@ -102,7 +102,7 @@ RecordCommands &TQXDForm::Commands()
 
 void TQXDForm::button_addClick()
 {
-    if (!Commands().Add())
+    if (!commandsOnCurrentQuery().Add())
         return;
     Adding = true;
     Editing = false;
@@ -111,7 +111,7 @@ void TQXDForm::button_addClick()
 
 void TQXDForm::button_editClick()
 {
-    if (!Commands().Edit())
+    if (!commandsOnCurrentQuery().Edit())
         return;
     Adding = false;
     Editing = true;
@@ -120,18 +120,18 @@ void TQXDForm::button_editClick()
 
 void TQXDForm::button_deleteClick()
 {
-    Commands().Delete();
+    commandsOnCurrentQuery().Delete();
 }
 
 void TQXDForm::button_saveClick()
 {
     TQXAppForm::button_saveClick();
-    Commands().Save();
+    commandsOnCurrentQuery().Save();
 }
 
 void TQXDForm::button_cancelClick()
 {
-    Commands().Cancel();
+    commandsOnCurrentQuery().Cancel();
 }
 
 bool TQXDForm::navigable() const

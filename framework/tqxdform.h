@@ -53,7 +53,7 @@ protected:
 
 private:
     // The record commands, pointed at CurrentQuery.
-    RecordCommands &Commands();
+    RecordCommands &commandsOnCurrentQuery();
     // Rights of the screen: looked up, or all but print and verify when it names no program.
     void loadRights();
     bool navigable() const;

@@ -315,8 +315,8 @@ void TQXPopDialog::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void TQXPopDialog::reject()
+void TQXPopDialog::done(int result)
 {
     if (CanClose())
-        QDialog::reject();
+        QDialog::done(result);
 }

@@ -42,7 +42,8 @@ struct PopButton
 // function key presses its button only when the button is enabled and shown.
 //
 // Closing hides the dialog (it is not freed); Escape and the window's close box count as
-// closing. The result is Accepted from OK, Rejected from closing.
+// closing. The result is Accepted from OK, Rejected from closing; neither ends the dialog
+// while a record is being added or edited.
 class TQXPopDialog : public QDialog
 {
     Q_OBJECT
@@ -129,7 +130,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    // OK, closing and Escape all end here: refused while a record is being edited.
+    void done(int result) override;
 
     // The screen side of Query: finds the dialog's controls and grids.
     FormScreenHook Hook;

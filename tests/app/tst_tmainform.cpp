@@ -130,6 +130,7 @@ private slots:
     void commandTable();
     void toolButtonsRunTheirCommands();
     void unregisteredScreenOpensNothing();
+    void unbuiltCommandsSaySo();
     void openScreenIsBroughtForward();
     void deletionScreenIsExclusive();
     void deletionScreenNeedsTheOthersClosed();
@@ -342,13 +343,38 @@ void TestTMainForm::unregisteredScreenOpensNothing()
     // The deletion screen is one of them; a factory that makes nothing stands for a missing one.
     form.screens().add(QStringLiteral("DeleteDataForm"), [](const ScreenRequest &) -> QWidget * { return nullptr; });
 
+    // The missing screen says so; the factory that makes nothing has had its say.
     form.commandAction(QStringLiteral("车辆资料录入编辑"))->trigger();
     form.commandAction(QStringLiteral("过时数据删除"))->trigger();
-    QCOMPARE(m_messages->warnings, QStringList{});
+    QCOMPARE(m_messages->warnings, QStringList{QStringLiteral("该功能尚未提供")});
+    m_messages->clear();
     QVERIFY(!form.frame()->ExclusiveOpen);  // no deletion screen, so no exclusive flag
     form.commandAction(QStringLiteral("车辆工作任务管理"))->trigger();
     QCOMPARE(m_messages->warnings, QStringList{refusal("车辆工作任务管理")});
     QVERIFY(form.frame()->ScreenNames().isEmpty());
+}
+
+// Every screen command the program has no screen for yet, and the maintenance procedures
+// when unset, say so instead of doing nothing.
+void TestTMainForm::unbuiltCommandsSaySo()
+{
+    TMainForm form;  // only the program's own registrations
+    for (const MainCommand &command : MainCommands()) {
+        if (command.action != MainCommand::Action::OpenScreen || form.screens().contains(command.screenName))
+            continue;
+        grant(command.group, command.caption, QStringLiteral("是"));
+        m_messages->clear();
+        form.commandAction(command.caption)->trigger();
+        QCOMPARE(m_messages->warnings, QStringList{QStringLiteral("该功能尚未提供")});
+    }
+    QVERIFY(form.frame()->ScreenNames().isEmpty());
+
+    form.screens().Backup = nullptr;
+    form.screens().Restore = nullptr;
+    m_messages->clear();
+    form.RunBackup(false);
+    form.RunRestore();
+    QCOMPARE(m_messages->warnings, QStringList(2, QStringLiteral("该功能尚未提供")));
 }
 
 void TestTMainForm::openScreenIsBroughtForward()

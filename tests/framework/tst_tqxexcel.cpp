@@ -3,6 +3,7 @@
 #include "worksheetcells.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QStandardItemModel>
@@ -48,6 +49,8 @@ private slots:
     void lazyModelExportsEveryRow();
     void refusals_data();
     void refusals();
+    void workbookOpensThroughTheMessageService_data();
+    void workbookOpensThroughTheMessageService();
 
 private:
     QTemporaryDir m_dir;
@@ -195,6 +198,31 @@ void TestTQXExcel::refusals()
     QVERIFY(!excel.ExportData(fields, {}));
     QCOMPARE(messages.all, QStringList{QStringLiteral("W:") + message});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), fileKept ? 1 : 0);
+}
+
+// Without an opener of its own the workbook goes to the message service, which opens it
+// with the desktop's application; a failure there is reported.
+void TestTQXExcel::workbookOpensThroughTheMessageService_data()
+{
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("opened") << true;
+    QTest::newRow("not opened") << false;
+}
+
+void TestTQXExcel::workbookOpensThroughTheMessageService()
+{
+    QFETCH(bool, opens);
+    ScriptedMessages messages;
+    messages.openAnswers.enqueue(opens);
+    QTemporaryDir dir;
+    TQXExcel excel;
+    excel.OutputDirectory = dir.path();
+    excel.ReportName = QStringLiteral("报表");
+    excel.DataSet = moneyModel(&excel, 1);
+    QCOMPARE(excel.ExportData(moneyFields(), {}), opens);
+    QCOMPARE(messages.openedFiles, QStringList{excel.fileName()});
+    QVERIFY(QFileInfo::exists(excel.fileName()));
+    QCOMPARE(messages.warnings, opens ? QStringList{} : QStringList{QStringLiteral("必须安装Microsoft Excel才能将数据导出到Excel中 ")});
 }
 
 QTEST_MAIN(TestTQXExcel)
