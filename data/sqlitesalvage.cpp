@@ -113,7 +113,6 @@ public:
         m_insert = prepare(m_target, QStringLiteral("INSERT INTO %1(rowid,%2) VALUES(%3)")
                                          .arg(quoted(m_table), columns.join(QLatin1Char(',')),
                                               QStringList(columns.size() + 1, QStringLiteral("?")).join(QLatin1Char(','))));
-        readIndexedRowids();
 
         std::optional<qint64> from;
         for (;;) {
@@ -142,13 +141,15 @@ public:
         RebuiltTable result;
         result.name = m_table;
         result.recovered = qint64(m_recovered.size());
-        if (m_indexed) {
+        if (!m_damaged) {
+            result.lost = 0;
+        } else if (m_indexed) {
             std::vector<qint64> lost;
             std::set_difference(m_indexed->cbegin(), m_indexed->cend(), m_recovered.cbegin(), m_recovered.cend(),
                                 std::back_inserter(lost));
             result.lost = qint64(lost.size());
         } else {
-            result.lost = m_damaged ? -1 : 0;
+            result.lost = -1;
         }
         return result;
     }
@@ -214,6 +215,8 @@ private:
     // nothing when no further row can be read.
     std::optional<qint64> resumeAfter(std::optional<qint64> settled)
     {
+        if (!m_damaged)
+            readIndexedRowids();
         m_damaged = true;
         if (settled && *settled == LastRowid)
             return {};

@@ -64,6 +64,9 @@ private slots:
                 row("repair while another copy is connected") << backend << "repair while another copy is connected"
                     << QStringList{"W:修复前需要备份一下数据库文件,请选择保存备份文件的位置", "W:数据库文件成功备份到：*",
                                    "W:有未关闭的数据表", "L:QX_CAR_WORK_TABLE 数据文件修复失败！"};
+                row("repair of a file that is no database") << backend << "repair of a file that is no database"
+                    << QStringList{"W:修复前需要备份一下数据库文件,请选择保存备份文件的位置", "W:数据库文件成功备份到：*",
+                                   "W:数据库打开过程发生错误", "W:RuveloDataBase 数据文件修复失败！"};
             }
         }
     }
@@ -127,9 +130,15 @@ private slots:
                      qPrintable(messages.all.join('\n')));
         } else {
             messages.fileAnswers << scratch.path();
-            damageIndex(db.engine());
-            QVERIFY(!db.engine().verifyTable("QX_CAR_WORK_TABLE").isEmpty());
-            const QSqlQuery held = db.secondConnection().run("SELECT COUNT(*) FROM SYS_USER_TABLE");
+            QSqlQuery held;
+            if (fault.contains("another copy")) {
+                damageIndex(db.engine());
+                QVERIFY(!db.engine().verifyTable("QX_CAR_WORK_TABLE").isEmpty());
+                held = db.secondConnection().run("SELECT COUNT(*) FROM SYS_USER_TABLE");
+            } else {
+                db.engine().disconnect();
+                QVERIFY(writeFile(SqliteEngine::filePath(db.dataDir()), QByteArray(8192, 'x')));
+            }
             TDataRebuildForm form(nullptr, "路威车辆管理系统");
             form.show();
             QTimer watcher;
@@ -143,8 +152,8 @@ private slots:
             });
             watcher.start();
             form.repairButton()->click();
-            QVERIFY2(!listed.isEmpty(), qPrintable(messages.all.join('\n')));
-            listed.removeLast();   // the separator
+            if (!listed.isEmpty())
+                listed.removeLast();   // the separator
         }
 
         const QStringList all = messages.all + listed;
