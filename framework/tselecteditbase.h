@@ -25,6 +25,8 @@ public:
     QPushButton *deleteButton() const { return m_delete; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
+    // Chooses the current record, as OK does.
+    using TQXPopDialog::Button_okClick;
 
 protected:
     explicit TSelectEditBase(QWidget *parent);
