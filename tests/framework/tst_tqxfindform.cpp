@@ -333,10 +333,10 @@ void TestTQXFindForm::typedValueCleanedUp()
 
     // Blanks typed between words stay; those at the ends are left out of the condition.
     screen.editors().textBox->clear();
-    QTest::keyClicks(screen.editors().textBox, QStringLiteral(" 东风 自卸车  "));
-    QCOMPARE(screen.editors().textBox->text(), QStringLiteral(" 东风 自卸车  "));
+    QTest::keyClicks(screen.editors().textBox, QStringLiteral(" dump truck  no 7 "));
+    QCOMPARE(screen.editors().textBox->text(), QStringLiteral(" dump truck  no 7 "));
     screen.form().AddCondition();
-    QCOMPARE(screen.form().sqlLines(), QStringList{"NOTE =  '东风 自卸车'"});
+    QCOMPARE(screen.form().sqlLines(), QStringList{"NOTE =  'dump truck  no 7'"});
 }
 
 void TestTQXFindForm::executeIsModal()
