@@ -40,6 +40,15 @@ class tst_TQXDataset : public QueryFixture
         return q;
     }
 
+    static QStringList column(const QString &sql, int index)
+    {
+        QSqlQuery query = DatabaseEngine::byName(MainDatabaseName).run(sql);
+        QStringList values;
+        while (query.next())
+            values << query.value(index).toString();
+        return values;
+    }
+
     static QStringList columnTexts(TQXQuery &q, const QString &field)
     {
         q.fetchAll();
@@ -217,6 +226,34 @@ private slots:
         q.AppendRecord();
         QCOMPARE(q.fieldByName("WORK_SDATE_TIME").asText(), QString("2006-08-31 "));
         q.CancelRecord();
+    }
+
+    // A list sorted through an index is read page by page in its order, every row once,
+    // also after a row was deleted in between (on SQLite the statement is stepped past the
+    // earlier pages: with a LIMIT the engine would sort the whole result first).
+    void sortedPages()
+    {
+        const int rows = TQXDataset::FirstPageSize + TQXDataset::PageSize + 30;
+        for (int i = 0; i < rows; ++i) {
+            run(QString("INSERT INTO QX_CAR_WORK_TABLE(CAR_WORK_ID,WORK_ID,STATUS,WORK_START_DATE) VALUES('C%1','%1','未完工','%2')")
+                    .arg(i, 4, 10, QChar('0'))
+                    .arg(QDate(2006, 1, 1).addDays((i * 37) % 101).toString(Qt::ISODate)));
+        }
+        const QString sql = "SELECT * FROM QX_CAR_WORK_TABLE ORDER BY WORK_START_DATE,CAR_WORK_ID";
+        if (!db->isServer()) {
+            QStringList plan = column("EXPLAIN QUERY PLAN SELECT * FROM (" + sql + ") AS QX_RESULT", 3);
+            QVERIFY2(!plan.join('|').contains("B-TREE FOR ORDER BY"), qPrintable(plan.join('|')));
+        }
+        QStringList expected = column(sql, 0);
+        TQXQuery &q = workQuery();
+        q.setSql(sql);
+        q.OpenQuery();
+        QCOMPARE(q.loadedRowCount(), int(TQXDataset::FirstPageSize));
+        q.moveTo(10);
+        messages.answers.enqueue(true);
+        q.DeleteRecord();
+        expected.removeAt(10);
+        QCOMPARE(columnTexts(q, "CAR_WORK_ID"), expected);
     }
 
     // A look-up whose key field the statement does not read cannot open.
