@@ -506,7 +506,8 @@ void TQXDataset::readNames(Lookup &lookup, const QList<QByteArray> &keys)
             }
             for (int i = 0; i < chunk.size(); ++i)
                 sqlite3_bind_text(statement, i + 1, chunk.at(i).constData(), int(chunk.at(i).size()), SQLITE_STATIC);
-            while (sqlite3_step(statement) == SQLITE_ROW) {
+            int step = sqlite3_step(statement);
+            for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
                 const auto *key = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
                 const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
                 if (name)
@@ -516,6 +517,10 @@ void TQXDataset::readNames(Lookup &lookup, const QList<QByteArray> &keys)
                 lookup.names.insert(QByteArray(key ? key : "", sqlite3_column_bytes(statement, 0)), writer.take());
             }
             sqlite3_finalize(statement);
+            if (step != SQLITE_DONE) {
+                const QString message = QString::fromUtf8(sqlite3_errstr(step));
+                engine().raise(QSqlError(message, message, QSqlError::StatementError, QString::number(step)));
+            }
         } else {
             QVariantList values;
             for (const QByteArray &key : chunk)
