@@ -11,7 +11,9 @@
 //                         condition); reference: that statement stepped directly
 //   or_list_first_rows    the same list with the subtree written out term by term, read one
 //                         statement per node (the pattern the recursive condition replaces);
-//                         same reference
+//                         same reference. SQLite refuses an expression of 1 000 terms ("Expression
+//                         tree is too large"): then the failure is printed instead.
+// Each figure and its reference are timed alternately, so that a busy machine slows both.
 // Usage: bench_treelist [--tasks N] [--dir DIR]
 // The database is generated into DIR (default /tmp) and reused when present.
 
@@ -29,12 +31,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
 constexpr int VisibleRows = 30;
-constexpr int Repeats = 9;
+constexpr int Repeats = 25;
 constexpr int Descendants = 1000;
 
 const QString ListHead = QStringLiteral(
@@ -76,6 +81,33 @@ public:
     }
     void reload() { ReloadList(); }
 };
+
+// The medians of `ours` and `reference`, run alternately `repeats` times after one warm-up
+// run of each.
+std::pair<double, double> pairedMedians(const std::function<void()> &ours, const std::function<void()> &reference, int repeats)
+{
+    ours();
+    reference();
+    std::vector<double> our;
+    std::vector<double> their;
+    for (int i = 0; i < repeats; ++i) {
+        our.push_back(milliseconds(ours));
+        their.push_back(milliseconds(reference));
+    }
+    std::sort(our.begin(), our.end());
+    std::sort(their.begin(), their.end());
+    return {our[our.size() / 2], their[their.size() / 2]};
+}
+
+// SQLite's refusal to prepare `sql`, or empty.
+QString prepareFailure(RawConnection &raw, const QString &sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const bool prepared = sqlite3_prepare_v2(raw.handle(), utf8.constData(), int(utf8.size()), &statement, nullptr) == SQLITE_OK;
+    sqlite3_finalize(statement);
+    return prepared ? QString() : QString::fromUtf8(sqlite3_errmsg(raw.handle()));
+}
 
 qint64 shown = 0;
 
@@ -122,52 +154,60 @@ int main(int argc, char **argv)
         "A.CAR_RECORD_ID = B.CAR_RECORD_ID LEFT JOIN QX_WORK_TYPE_TABLE W ON W.WORK_TYPE_ID = A.WORK_TYPE_ID "
         "LEFT JOIN SYS_COMPANY_TABLE C ON C.COMPANY_ID = A.COMPANY_ID")
         + SortTail;
-    const double rawJoined = median([&] { raw.read(joined, TQXDataset::FirstPageSize); }, Repeats);
-    const double lookups = median([&] {
+    const auto [lookups, rawJoined] = pairedMedians([&] {
         TQXQuery query;
         query.setSql(ListHead + SortTail);
         addNames(query);
         query.OpenQuery();
         showRows(query);
-    }, Repeats);
+    }, [&] { raw.read(joined, TQXDataset::FirstPageSize); }, Repeats);
     const QString subqueries = QStringLiteral(
         "SELECT A.*,B.CAR_ID,(SELECT WORK_TYPE_NAME FROM QX_WORK_TYPE_TABLE W WHERE W.WORK_TYPE_ID = A.WORK_TYPE_ID) AS "
         "WORK_TYPE_NAME,(SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE C WHERE C.COMPANY_ID = A.COMPANY_ID) AS COMPANY_NAME "
         "FROM QX_CAR_WORK_TABLE A,QX_CAR_TABLE B WHERE A.CAR_RECORD_ID = B.CAR_RECORD_ID")
         + SortTail;
-    const double subquery = median([&] {
+    const auto [subquery, rawJoinedAgain] = pairedMedians([&] {
         TQXQuery query;
         query.setSql(subqueries);
         query.OpenQuery();
         showRows(query);
-    }, Repeats);
+    }, [&] { raw.read(joined, TQXDataset::FirstPageSize); }, Repeats);
     report("lookup_first_rows", lookups, "ms", "sqlite3_join_first_page", rawJoined);
-    report("subquery_first_rows", subquery, "ms", "sqlite3_join_first_page", rawJoined);
+    report("subquery_first_rows", subquery, "ms", "sqlite3_join_first_page", rawJoinedAgain);
 
     // ---- The subtree of a category ------------------------------------------------------------------
     WorkList screen;
     screen.select(QStringLiteral("W1"));
     const QString statement = screen.Query->sql();
-    const double rawSubtree = median([&] { raw.read(statement, TQXDataset::FirstPageSize); }, Repeats);
-    const double ourSubtree = median([&] {
+    const auto [ourSubtree, rawSubtree] = pairedMedians([&] {
         screen.reload();
         showRows(*screen.Query);
-    }, Repeats);
-    int rows = 0;
-    const double orList = median([&] {
-        TQXQuery query;
-        query.setSql(ListHead + QStringLiteral(" AND ")
-                     + DescendantCondition::Subtree(TreeTable::WorkType(), QStringLiteral("W1"), QStringLiteral("A")) + SortTail);
-        addNames(query);
-        query.OpenQuery();
-        showRows(query);
-        rows = query.recordCount();
-    }, 3);
+    }, [&] { raw.read(statement, TQXDataset::FirstPageSize); }, Repeats);
     report("subtree_first_rows", ourSubtree, "ms", "sqlite3_subtree_first_page", rawSubtree);
-    report("or_list_first_rows", orList, "ms", "sqlite3_subtree_first_page", rawSubtree);
-    std::printf("# subtree of W1: %d tasks (%d listed by the screen); %lld characters shown\n", rows,
-                screen.Query->recordCount(), shown);
+    std::printf("# subtree of W1: %d tasks listed; %lld characters shown\n", screen.Query->recordCount(), shown);
     screen.Query->CloseQuery();
+
+    QString orList;
+    const double conditionTime = milliseconds([&] {
+        orList = ListHead + QStringLiteral(" AND ")
+            + DescendantCondition::Subtree(TreeTable::WorkType(), QStringLiteral("W1"), QStringLiteral("A")) + SortTail;
+    });
+    const QString failure = prepareFailure(raw, orList);
+    if (failure.isEmpty()) {
+        const auto [orListTime, rawAgain] = pairedMedians([&] {
+            TQXQuery query;
+            query.setSql(ListHead + QStringLiteral(" AND ")
+                         + DescendantCondition::Subtree(TreeTable::WorkType(), QStringLiteral("W1"), QStringLiteral("A"))
+                         + SortTail);
+            addNames(query);
+            query.OpenQuery();
+            showRows(query);
+        }, [&] { raw.read(statement, TQXDataset::FirstPageSize); }, 3);
+        report("or_list_first_rows", orListTime, "ms", "sqlite3_subtree_first_page", rawAgain);
+    } else {
+        std::printf("# or_list_first_rows: the condition written out term by term (%.1f ms, %lld characters) fails: %s\n",
+                    conditionTime, qlonglong(orList.size()), qPrintable(failure));
+    }
     DatabaseEngine::remove(MainDatabaseName);
     return 0;
 }

@@ -90,6 +90,25 @@ QVariant RowStore::cell(const QByteArray &record, int column)
     return p < end ? readCell(p) : QVariant();
 }
 
+QByteArray RowStore::cellText(const QByteArray &record, int column)
+{
+    const char *p = record.constData();
+    const char *end = p + record.size();
+    for (int i = 0; i < column && p < end; ++i)
+        skipCell(p);
+    if (p >= end)
+        return QByteArray();
+    if (*p == TextTag) {
+        ++p;
+        const quint32 length = readLength(p);
+        return QByteArray(p, length);
+    }
+    const QVariant value = readCell(p);
+    if (value.typeId() == QMetaType::Double)
+        return QByteArray::number(value.toDouble(), 'g', 15);
+    return value.toString().toUtf8();
+}
+
 QVariantList RowStore::row(qsizetype row) const
 {
     if (row == m_decodedRow)

@@ -29,6 +29,8 @@ public:
     // The values of one encoded record, and the value of one of its cells.
     static QVariantList decode(const QByteArray &record);
     static QVariant cell(const QByteArray &record, int column);
+    // The UTF-8 text of a cell (a number as its digits, NULL as nothing).
+    static QByteArray cellText(const QByteArray &record, int column);
     void appendEncoded(QByteArray record) { m_rows.append(std::move(record)); }
 
     // Builds one encoded record cell by cell (used while reading a result).

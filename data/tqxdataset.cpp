@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <climits>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -69,6 +70,15 @@ TQXField::Type typeOf(const QSqlField &field)
     default: break;
     }
     return schemaDateColumns().contains(field.name().toUpper()) ? TQXField::Type::Date : TQXField::Type::Text;
+}
+
+// The SQLite handle of a connection; null on another engine.
+sqlite3 *sqliteHandle(const QSqlDatabase &connection)
+{
+    const QVariant driverHandle = connection.driver()->handle();
+    if (!driverHandle.isValid() || qstrcmp(driverHandle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(driverHandle.constData());
 }
 
 } // namespace
@@ -147,6 +157,7 @@ void TQXDataset::open()
     m_lookups.clear();
     m_calculated.clear();
     m_declaredBuilt = false;
+    m_pagingChosen = false;
     m_sourceOffset = 0;
     m_allFetched = false;
     try {
@@ -225,10 +236,10 @@ int TQXDataset::readPage(int limit)
 {
     DatabaseEngine &db = engine();
     QSqlDatabase connection = db.database();
-    const QString sql = QStringLiteral("SELECT * FROM ") + subquery()
-        + QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(m_sourceOffset);
     QList<QByteArray> page;
-    const int read = readSqlitePage(connection, sql, page) ? int(m_lastPageRows) : readDriverPage(connection, sql, page);
+    const int read = readSqlitePage(connection, limit, page)
+                         ? int(m_lastPageRows)
+                         : readDriverPage(connection, pageStatement(limit, m_sourceOffset), page);
     m_sourceOffset += read;
     if (read < limit)
         m_allFetched = true;
@@ -251,17 +262,49 @@ int TQXDataset::readPage(int limit)
     return int(page.size());
 }
 
-bool TQXDataset::readSqlitePage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page)
+QString TQXDataset::pageStatement(int limit, int offset) const
+{
+    return QStringLiteral("SELECT * FROM ") + subquery() + QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset);
+}
+
+namespace {
+
+// Whether SQLite's plan for `sql` sorts the whole result before its first row.
+bool sortsWholeResult(sqlite3 *handle, const QString &sql)
+{
+    sqlite3_stmt *plan = nullptr;
+    const QByteArray utf8 = QStringLiteral("EXPLAIN QUERY PLAN ").append(sql).toUtf8();
+    bool sorts = false;
+    if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &plan, nullptr) == SQLITE_OK) {
+        while (!sorts && sqlite3_step(plan) == SQLITE_ROW) {
+            const auto *detail = reinterpret_cast<const char *>(sqlite3_column_text(plan, 3));
+            sorts = detail && std::strstr(detail, "B-TREE FOR ORDER BY");
+        }
+    }
+    sqlite3_finalize(plan);
+    return sorts;
+}
+
+} // namespace
+
+bool TQXDataset::readSqlitePage(const QSqlDatabase &connection, int limit, QList<QByteArray> &page)
 {
     // SQLite directly: text stays UTF-8 from the file to the row store, with no QVariant
     // per cell and no UTF-16 round trip.
-    const QVariant driverHandle = connection.driver()->handle();
-    if (!driverHandle.isValid() || qstrcmp(driverHandle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(driverHandle.constData());
+    sqlite3 *handle = sqliteHandle(connection);
     if (!handle)
         return false;
 
+    // With a LIMIT SQLite may choose to sort the whole result (a top-N sort) where the
+    // statement alone reads an index in order and gives its first rows at once. A sorted
+    // statement that needs no sort of its whole result is therefore stepped itself, past the
+    // rows of the earlier pages; one that does keeps the LIMIT (the top-N sort is the cheaper).
+    if (!m_pagingChosen) {
+        m_stepPages = m_sql.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive)
+            && !sortsWholeResult(handle, QStringLiteral("SELECT * FROM ") + subquery());
+        m_pagingChosen = true;
+    }
+    const QString sql = m_stepPages ? QStringLiteral("SELECT * FROM ") + subquery() : pageStatement(limit, m_sourceOffset);
     sqlite3_stmt *statement = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     const auto fail = [&] {
@@ -275,6 +318,8 @@ bool TQXDataset::readSqlitePage(const QSqlDatabase &connection, const QString &s
 
     const int columns = sqlite3_column_count(statement);
     int step = sqlite3_step(statement);
+    for (int skipped = 0; m_stepPages && step == SQLITE_ROW && skipped < m_sourceOffset; ++skipped)
+        step = sqlite3_step(statement);
     if (step != SQLITE_ROW && step != SQLITE_DONE)
         fail();
     if (m_fields.empty()) {
@@ -293,6 +338,8 @@ bool TQXDataset::readSqlitePage(const QSqlDatabase &connection, const QString &s
     QVariantList keys(columns);
     RowStore::Writer writer;
     for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
+        if (m_lastPageRows == limit)
+            break;
         ++m_lastPageRows;
         for (int i = 0; i < columns; ++i) {
             switch (sqlite3_column_type(statement, i)) {
@@ -330,7 +377,7 @@ bool TQXDataset::readSqlitePage(const QSqlDatabase &connection, const QString &s
         }
         page.append(writer.take());
     }
-    if (step != SQLITE_DONE)
+    if (step != SQLITE_DONE && step != SQLITE_ROW)
         fail();
     sqlite3_finalize(statement);
     return true;
@@ -423,7 +470,7 @@ void TQXDataset::buildDeclaredFields()
             throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), definition.keyField));
         bool fromStatement = false;
         const int field = declaredField(definition.fieldName, TQXField::Type::Text, TQXField::Kind::Lookup, fromStatement);
-        m_lookups.push_back(Lookup{i, field, key->index(), fromStatement, false, {}});
+        m_lookups.push_back(Lookup{i, field, key->index(), fromStatement, {}});
     }
     for (size_t i = 0; i < m_calculatedDefinitions.size(); ++i) {
         const CalculatedDefinition &definition = m_calculatedDefinitions[i];
@@ -433,38 +480,77 @@ void TQXDataset::buildDeclaredFields()
     }
 }
 
-void TQXDataset::readNames(Lookup &lookup)
+void TQXDataset::readNames(Lookup &lookup, const QList<QByteArray> &keys)
 {
+    // One statement for the keys of a page; a key without a row is remembered as such.
     const LookupDefinition &definition = m_lookupDefinitions[lookup.definition];
-    QSqlQuery query = engine().run(QStringLiteral("SELECT ") + definition.keyColumn + QLatin1Char(',') + definition.nameColumn
-                                   + QStringLiteral(" FROM ") + definition.table);
-    while (query.next())
-        lookup.names.insert(TQXField::text(query.value(0)), TQXField::convert(TQXField::Type::Text, query.value(1)));
-    lookup.mapRead = true;
+    constexpr qsizetype Chunk = 500;
+    RowStore::Writer writer;
+    for (qsizetype start = 0; start < keys.size(); start += Chunk) {
+        const QList<QByteArray> chunk = keys.mid(start, Chunk);
+        QStringList markers(chunk.size(), QStringLiteral("?"));
+        const QString sql = QStringLiteral("SELECT ") + definition.keyColumn + QLatin1Char(',') + definition.nameColumn
+            + QStringLiteral(" FROM ") + definition.table + QStringLiteral(" WHERE ") + definition.keyColumn
+            + QStringLiteral(" IN (") + markers.join(QLatin1Char(',')) + QLatin1Char(')');
+        for (const QByteArray &key : chunk) {
+            writer.addNull();
+            lookup.names.insert(key, writer.take());
+        }
+        if (sqlite3 *handle = sqliteHandle(engine().database())) {
+            // SQLite directly: keys and names stay UTF-8.
+            sqlite3_stmt *statement = nullptr;
+            const QByteArray utf8 = sql.toUtf8();
+            if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK) {
+                const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+                engine().raise(QSqlError(message, message, QSqlError::StatementError));
+            }
+            for (int i = 0; i < chunk.size(); ++i)
+                sqlite3_bind_text(statement, i + 1, chunk.at(i).constData(), int(chunk.at(i).size()), SQLITE_STATIC);
+            int step = sqlite3_step(statement);
+            for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
+                const auto *key = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+                const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
+                if (name)
+                    writer.addUtf8(name, sqlite3_column_bytes(statement, 1));
+                else
+                    writer.addNull();
+                lookup.names.insert(QByteArray(key ? key : "", sqlite3_column_bytes(statement, 0)), writer.take());
+            }
+            sqlite3_finalize(statement);
+            if (step != SQLITE_DONE) {
+                const QString message = QString::fromUtf8(sqlite3_errstr(step));
+                engine().raise(QSqlError(message, message, QSqlError::StatementError, QString::number(step)));
+            }
+        } else {
+            QVariantList values;
+            for (const QByteArray &key : chunk)
+                values << QString::fromUtf8(key);
+            QSqlQuery query = engine().run(sql, values);
+            while (query.next()) {
+                writer.add(TQXField::convert(TQXField::Type::Text, query.value(1)));
+                lookup.names.insert(TQXField::text(query.value(0)).toUtf8(), writer.take());
+            }
+        }
+    }
+}
+
+QByteArray TQXDataset::lookupCell(Lookup &lookup, const QByteArray &key, bool fresh)
+{
+    if (key.isEmpty()) {
+        RowStore::Writer writer;
+        writer.addNull();
+        return writer.take();
+    }
+    if (fresh)
+        lookup.names.remove(key);
+    if (!lookup.names.contains(key))
+        readNames(lookup, {key});
+    return lookup.names.value(key);
 }
 
 QVariant TQXDataset::lookupName(Lookup &lookup, const QVariant &key, bool fresh)
 {
-    const QString text = TQXField::text(key);
-    if (text.isEmpty())
-        return QVariant();
-    if (!fresh) {
-        if (!lookup.mapRead)
-            readNames(lookup);
-        const auto found = lookup.names.constFind(text);
-        if (found != lookup.names.cend())
-            return *found;
-    }
-    // The one name as the table holds it now: a row added since the names were read, or a
-    // key changed in the edit buffer (no row: remembered as such).
-    const LookupDefinition &definition = m_lookupDefinitions[lookup.definition];
-    QSqlQuery query = engine().run(QStringLiteral("SELECT ") + definition.nameColumn + QStringLiteral(" FROM ")
-                                       + definition.table + QStringLiteral(" WHERE ") + definition.keyColumn
-                                       + QStringLiteral(" = ?"),
-                                   {text});
-    const QVariant name = query.next() ? TQXField::convert(TQXField::Type::Text, query.value(0)) : QVariant();
-    lookup.names.insert(text, name);
-    return name;
+    return RowStore::cell(lookupCell(lookup, TQXField::text(key).toUtf8(), fresh), 0);
 }
 
 QList<int> TQXDataset::calculate(QVariantList &values, bool statementOnes) const
@@ -489,25 +575,43 @@ void TQXDataset::completePage(QList<QByteArray> &page)
 {
     if (m_lookups.empty() && m_calculated.empty())
         return;
-    RowStore::Writer writer;
-    for (QByteArray &record : page) {
-        if (m_calculated.empty()) {
-            // Look-ups alone need only their key cells.
-            for (Lookup &lookup : m_lookups) {
-                if (!lookup.fromStatement)
-                    writer.add(lookupName(lookup, RowStore::cell(record, lookup.keyField)));
+    // The keys of the page each look-up has no name for yet, read in one statement.
+    QList<QList<QByteArray>> keys(qsizetype(m_lookups.size()));
+    for (size_t i = 0; i < m_lookups.size(); ++i) {
+        Lookup &lookup = m_lookups[i];
+        QList<QByteArray> missing;
+        QSet<QByteArray> asked;
+        for (const QByteArray &record : std::as_const(page)) {
+            const QByteArray key = RowStore::cellText(record, lookup.keyField);
+            keys[qsizetype(i)] << key;
+            if (!key.isEmpty() && !lookup.names.contains(key) && !asked.contains(key)) {
+                asked.insert(key);
+                missing << key;
             }
-        } else {
-            QVariantList values = RowStore::decode(record);
-            values.resize(fieldCount());
-            for (Lookup &lookup : m_lookups) {
-                if (!lookup.fromStatement)
-                    values[lookup.field] = lookupName(lookup, values.at(lookup.keyField));
-            }
-            calculate(values, false);
-            for (int i = m_statementColumns; i < fieldCount(); ++i)
-                writer.add(values.at(i));
         }
+        if (!missing.isEmpty())
+            readNames(lookup, missing);
+    }
+    RowStore::Writer writer;
+    for (qsizetype row = 0; row < page.size(); ++row) {
+        QByteArray &record = page[row];
+        if (m_calculated.empty()) {
+            // Look-ups alone: their names are kept encoded and appended as they are.
+            for (size_t i = 0; i < m_lookups.size(); ++i) {
+                if (!m_lookups[i].fromStatement)
+                    record.append(lookupCell(m_lookups[i], keys.at(qsizetype(i)).at(row), false));
+            }
+            continue;
+        }
+        QVariantList values = RowStore::decode(record);
+        values.resize(fieldCount());
+        for (size_t i = 0; i < m_lookups.size(); ++i) {
+            if (!m_lookups[i].fromStatement)
+                values[m_lookups[i].field] = RowStore::cell(lookupCell(m_lookups[i], keys.at(qsizetype(i)).at(row), false), 0);
+        }
+        calculate(values, false);
+        for (int i = m_statementColumns; i < fieldCount(); ++i)
+            writer.add(values.at(i));
         record.append(writer.take());
     }
 }

@@ -35,8 +35,9 @@ private:
 // current record's values while it is edited or inserted, with the values as read kept
 // aside (a failed write leaves both intact).
 //
-// Rows are read lazily, a page at a time: LIMIT/OFFSET over the statement, each page read
-// completely, so no statement stays open between pages (an open SQLite statement would
+// Rows are read lazily, a page at a time: LIMIT/OFFSET over the statement (on SQLite the
+// statement stepped past the earlier pages where a LIMIT would make SQLite sort the whole
+// result first), each page read completely, so no statement stays open between pages (an open SQLite statement would
 // pin an old snapshot and block this connection's writes). A million-row table opens with
 // its first page; recordCount() and sums() are SQL aggregates over the whole statement,
 // never sums of the rows read so far. When the rows have a key (setKeyColumns), a page
@@ -47,10 +48,10 @@ private:
 // statement's columns: grids, reports, pickers and the export read them by name, and the
 // edit buffer holds them (writes never store them: they are no columns of the table).
 // - A look-up field shows the name (NameColumn of Table) of the row whose KeyColumn equals
-//   the record's KeyField. The table's names are read into a map once per opening (the
-//   category and department tables are small), so no statement runs per row; a key the
-//   map lacks (a row added since) is read on its own and remembered. In the edit buffer the
-//   name follows its key: writing the key reads that one name from the table.
+//   the record's KeyField. Each opening keeps a map of the names it has read: the keys of a
+//   page the map lacks are read in one statement (WHERE KeyColumn IN ...), so no statement
+//   runs per row and a page costs what its new keys cost, whatever the size of the table.
+//   In the edit buffer the name follows its key: writing the key reads that one name.
 // - A calculated field holds Calculate(row) for each row as it is read, and is worked out
 //   again in the edit buffer whenever another value of the record changes.
 // A look-up or calculated field whose name the statement reads itself (where SQL must sort
@@ -199,16 +200,15 @@ private:
         TQXField::Type type;
         Calculation calculate;
     };
-    // A look-up of the open dataset: its field, its key field and the names read so far
-    // (a NULL name: no such key).
+    // A look-up of the open dataset: its field, its key field and the names read so far, by
+    // the key's UTF-8 text, each as the encoded cell a record holds (a NULL cell: no such row).
     struct Lookup
     {
         size_t definition;  // index in m_lookupDefinitions
         int field;
         int keyField;
         bool fromStatement;
-        bool mapRead = false;
-        QHash<QString, QVariant> names;
+        QHash<QByteArray, QByteArray> names;
     };
     struct Calculated
     {
@@ -222,10 +222,12 @@ private:
     // Adds the look-up and calculated values to the records of a page (the statement that
     // read them has finished, so the look-ups may run statements of their own).
     void completePage(QList<QByteArray> &page);
-    // The name of `key`: from the names read (a key missing there read on its own), or
-    // `fresh` from the table.
-    QVariant lookupName(Lookup &lookup, const QVariant &key, bool fresh = false);
-    void readNames(Lookup &lookup);
+    // The name of `key` as an encoded cell: from the names read this opening (a key not
+    // read yet is read on its own), or `fresh` from the table.
+    QByteArray lookupCell(Lookup &lookup, const QByteArray &key, bool fresh);
+    QVariant lookupName(Lookup &lookup, const QVariant &key, bool fresh);
+    // Reads the names of `keys` into the look-up's map.
+    void readNames(Lookup &lookup, const QList<QByteArray> &keys);
     // Works out the calculated fields of `values` (those the statement reads too only
     // with `statementOnes`) and returns the fields whose value changed.
     QList<int> calculate(QVariantList &values, bool statementOnes) const;
@@ -236,7 +238,9 @@ private:
     void setState(State state);
     QString subquery() const;
     int readPage(int limit);
-    bool readSqlitePage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page);
+    QString pageStatement(int limit, int offset) const;
+    // Reads a page through SQLite's own interface; false on another engine.
+    bool readSqlitePage(const QSqlDatabase &connection, int limit, QList<QByteArray> &page);
     int readDriverPage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page);
     void buildFields(const QStringList &names, const QList<TQXField::Type> &types);
     // Records a row's key; true when a row with that key is held already.
@@ -267,4 +271,6 @@ private:
     std::vector<Calculated> m_calculated;
     int m_statementColumns = 0;    // cells the statement gives per row
     bool m_declaredBuilt = false;  // the declared fields of this opening exist
+    bool m_pagingChosen = false;   // m_stepPages is decided for this opening
+    bool m_stepPages = false;      // SQLite pages are stepped, not LIMITed (see readSqlitePage)
 };

@@ -11,10 +11,10 @@
 #include "tqxdatasource.h"
 #include "tqxquery.h"
 #include "tqxtreeview.h"
+#include "tselectcartypeform.h"
 #include "tselectdeptform.h"
 #include "tselectmoneytypeform.h"
 #include "tselectrepairtypeform.h"
-#include "tselectcartypeform.h"
 #include "tselectworktypeform.h"
 #include "uihelpers.h"
 

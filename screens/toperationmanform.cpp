@@ -5,21 +5,19 @@
 #include "dbhelpers.h"
 #include "employeelistreport.h"
 #include "findpopups.h"
-#include "messageservice.h"
 #include "tagproperty.h"
 #include "tfindformdialog.h"
-#include "tqxfindform.h"
 #include "tqxdatasource.h"
 #include "tqxdbcombobox.h"
 #include "tqxdbcomboedit.h"
 #include "tqxdbedit.h"
+#include "tqxfindform.h"
 #include "tqxndbgrid.h"
 #include "tqxquery.h"
 #include "tqxtreeview.h"
 #include "tselectdeptform.h"
 #include "tselecteditform.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>

@@ -4,8 +4,8 @@
 
 #include <QSignalSpy>
 
-// Look-up and calculated fields of the dataset: names read from a map per opening, keys the
-// map lacks read on their own, names following their key in the edit buffer, calculations
+// Look-up and calculated fields of the dataset: names read a page at a time into a map kept
+// per opening, names following their key in the edit buffer, calculations
 // worked out per row and again on every change, and neither ever written to the table.
 class tst_TQXDataset : public QueryFixture
 {
@@ -38,6 +38,15 @@ class tst_TQXDataset : public QueryFixture
         q.addLookupField("WORK_TYPE_NAME", "WORK_TYPE_ID", "QX_WORK_TYPE_TABLE", "WORK_TYPE_ID", "WORK_TYPE_NAME");
         q.addLookupField("COMPANY_NAME", "COMPANY_ID", "SYS_COMPANY_TABLE", "COMPANY_ID", "COMPANY_NAME");
         return q;
+    }
+
+    static QStringList column(const QString &sql, int index)
+    {
+        QSqlQuery query = DatabaseEngine::byName(MainDatabaseName).run(sql);
+        QStringList values;
+        while (query.next())
+            values << query.value(index).toString();
+        return values;
     }
 
     static QStringList columnTexts(TQXQuery &q, const QString &field)
@@ -89,29 +98,34 @@ private slots:
         QCOMPARE(q.fieldByName("COMPANY_NAME").asText(), QString("运输一队"));
     }
 
-    // The names are read once per opening: a department renamed while the query is open keeps
-    // its old name on the later pages, a department added meanwhile is read on its own, and
-    // the next opening reads the names afresh.
-    void namesReadOncePerOpening()
+    // Names are read with the page that needs them and kept for the opening: a department
+    // renamed while the query is open keeps the name its first page showed, one met first on
+    // a later page shows its name of that moment (also one added meanwhile), and the next
+    // opening reads the names afresh.
+    void namesKeptPerOpening()
     {
         const int rows = TQXDataset::FirstPageSize + 40;
-        for (int i = 0; i < rows; ++i)
-            addTask(QString("C%1").arg(i, 3, 10, QChar('0')), "W1", i == rows - 1 ? "D3" : "D1");
+        for (int i = 0; i < rows; ++i) {
+            const QString dept = i < TQXDataset::FirstPageSize ? "D1" : (i == rows - 1 ? "D3" : (i % 2 ? "D1" : "D2"));
+            addTask(QString("C%1").arg(i, 3, 10, QChar('0')), "W1", dept);
+        }
         TQXQuery &q = namedWorkQuery();
         q.OpenQuery();
         QCOMPARE(q.loadedRowCount(), int(TQXDataset::FirstPageSize));
         run("UPDATE SYS_COMPANY_TABLE SET COMPANY_NAME = '运输总队' WHERE COMPANY_ID = 'D1'");
+        run("UPDATE SYS_COMPANY_TABLE SET COMPANY_NAME = '修理车间' WHERE COMPANY_ID = 'D2'");
         addDepartment("D3", "调度室");
 
         QStringList names = columnTexts(q, "COMPANY_NAME");
         QCOMPARE(names.size(), rows);
-        QCOMPARE(names.count("运输一队"), rows - 1);
+        QCOMPARE(names.count("运输一队"), int(TQXDataset::FirstPageSize) + 19);
+        QCOMPARE(names.count("修理车间"), 20);
         QCOMPARE(names.last(), QString("调度室"));
 
         q.CloseQuery();
         q.OpenQuery();
         names = columnTexts(q, "COMPANY_NAME");
-        QCOMPARE(names.count("运输总队"), rows - 1);
+        QCOMPARE(names.count("运输总队"), int(TQXDataset::FirstPageSize) + 19);
     }
 
     // In the edit buffer the name follows its key (also a key the map lacks); a name written
@@ -212,6 +226,34 @@ private slots:
         q.AppendRecord();
         QCOMPARE(q.fieldByName("WORK_SDATE_TIME").asText(), QString("2006-08-31 "));
         q.CancelRecord();
+    }
+
+    // A list sorted through an index is read page by page in its order, every row once,
+    // also after a row was deleted in between (on SQLite the statement is stepped past the
+    // earlier pages: with a LIMIT the engine would sort the whole result first).
+    void sortedPages()
+    {
+        const int rows = TQXDataset::FirstPageSize + TQXDataset::PageSize + 30;
+        for (int i = 0; i < rows; ++i) {
+            run(QString("INSERT INTO QX_CAR_WORK_TABLE(CAR_WORK_ID,WORK_ID,STATUS,WORK_START_DATE) VALUES('C%1','%1','未完工','%2')")
+                    .arg(i, 4, 10, QChar('0'))
+                    .arg(QDate(2006, 1, 1).addDays((i * 37) % 101).toString(Qt::ISODate)));
+        }
+        const QString sql = "SELECT * FROM QX_CAR_WORK_TABLE ORDER BY WORK_START_DATE,CAR_WORK_ID";
+        if (!db->isServer()) {
+            QStringList plan = column("EXPLAIN QUERY PLAN SELECT * FROM (" + sql + ") AS QX_RESULT", 3);
+            QVERIFY2(!plan.join('|').contains("B-TREE FOR ORDER BY"), qPrintable(plan.join('|')));
+        }
+        QStringList expected = column(sql, 0);
+        TQXQuery &q = workQuery();
+        q.setSql(sql);
+        q.OpenQuery();
+        QCOMPARE(q.loadedRowCount(), int(TQXDataset::FirstPageSize));
+        q.moveTo(10);
+        messages.answers.enqueue(true);
+        q.DeleteRecord();
+        expected.removeAt(10);
+        QCOMPARE(columnTexts(q, "CAR_WORK_ID"), expected);
     }
 
     // A look-up whose key field the statement does not read cannot open.
