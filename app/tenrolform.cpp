@@ -6,12 +6,12 @@
 #include "dialoginputs.h"
 #include "exceptionhandler.h"
 #include "gbklengthvalidator.h"
-#include "schemadefinition.h"
 #include "messageservice.h"
 #include "passwordhash.h"
 #include "settingsstore.h"
 #include "sqldialect.h"
 #include "tsetautoidform.h"
+#include "tuserform.h"
 #include "uihelpers.h"
 
 #include <QComboBox>
@@ -30,13 +30,6 @@ constexpr std::pair<int, int> Programs[] = {
     {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 1}, {2, 2}, {2, 3},
     {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {4, 1}, {4, 2}, {4, 3},
 };
-
-// The user's name box takes what USE_NAME takes; the audit columns that receive the name
-// (CREATE_NAME, EDIT_NAME, VERIFY_NAME) are as wide.
-int userNameWidth()
-{
-    return SchemaDefinition::shipped().column(QStringLiteral("SYS_USER_TABLE"), QStringLiteral("USE_NAME"))->width;
-}
 
 // The date CREATE_DATE receives: the working date, or the machine date before the splash
 // screen has set it.
@@ -71,7 +64,7 @@ TEnrolForm::TEnrolForm(QWidget *parent, HelpOpener helpOpener)
     m_inputMethod->setObjectName(QStringLiteral("ImeBox"));
     m_inputMethod->hide();
     m_userID = edit("EditUserID", 6, true);
-    m_userName = edit("EditUserName", userNameWidth(), false);
+    m_userName = edit("EditUserName", TUserForm::maxNameWidth(), false);
     m_password = edit("EditPassword", 10, false);
     m_confirmation = edit("EditConfirmation", 10, false);
     for (QLineEdit *secret : {m_password, m_confirmation}) {

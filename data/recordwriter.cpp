@@ -4,6 +4,7 @@
 #include "databaseengine.h"
 #include "engineerror.h"
 #include "gbkwidth.h"
+#include "schemadefinition.h"
 #include "sqldialect.h"
 
 #include <QDate>
@@ -172,20 +173,33 @@ QStringList RecordWriter::tableColumns()
     return m_tableColumns;
 }
 
+int RecordWriter::declaredWidth(const QString &column)
+{
+    // The program's tables carry their widths in the schema; only a table outside it costs
+    // a look at the engine's catalogue (once per writer).
+    if (SchemaDefinition::shipped().table(m_table)) {
+        const SchemaColumn *declared = SchemaDefinition::shipped().column(m_table, column);
+        return declared && declared->type == QLatin1String("TEXT") ? declared->width : 0;
+    }
+    tableColumns();
+    return m_widths.value(column.toUpper());
+}
+
 void RecordWriter::checkWidths(const RecordValues &record, bool changedOnly)
 {
-    tableColumns();
     for (int i = 0; i < record.names.size(); ++i) {
-        const auto width = m_widths.constFind(record.names.at(i).toUpper());
-        if (width == m_widths.cend() || record.types.at(i) != TQXField::Type::Text)
+        if (record.types.at(i) != TQXField::Type::Text)
+            continue;
+        const int width = declaredWidth(record.names.at(i));
+        if (width <= 0)
             continue;
         const QVariant &value = record.current.at(i);
         if (value.isNull() || (changedOnly && value == record.old.value(i)))
             continue;
         const int used = gbkWidth(TQXField::text(value));
-        if (used > *width)
+        if (used > width)
             throw EngineError(EngineCondition::TooLarge, QStringLiteral("%1.%2: a value of width %3 does not fit width %4")
-                                                             .arg(m_table, record.names.at(i)).arg(used).arg(*width));
+                                                             .arg(m_table, record.names.at(i)).arg(used).arg(width));
     }
 }
 

@@ -73,6 +73,7 @@ public:
 
 private:
     QStringList tableColumns();
+    int declaredWidth(const QString &column);
     // Binds the parameters of a statement; `stored` supplies values of columns that are not
     // fields of the query (modify statements keep what the table holds).
     QVariantList bind(const PositionalStatement &statement, const RecordValues &record,

@@ -2,6 +2,7 @@
 
 #include "engineerror.h"
 #include "gbkwidth.h"
+#include "sqliteapi.h"
 #include "sqlitesalvage.h"
 #include "sqliteschemaupgrade.h"
 #include "sqlitewidthguard.h"
@@ -30,13 +31,6 @@ void gbkWidthFunction(sqlite3_context *context, int, sqlite3_value **arguments)
     sqlite3_result_int(context, gbkWidthUtf8(text, sqlite3_value_bytes(arguments[0])));
 }
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
 
 EngineCondition conditionOf(int code, const QString &text)
 {
@@ -131,7 +125,7 @@ void SqliteEngine::openFile(bool create)
         throw EngineError(EngineCondition::OpenFailed, error.text(), error.nativeErrorCode().toInt());
     }
 
-    sqlite3 *handle = handleOf(db);
+    sqlite3 *handle = sqliteHandleOf(db);
     if (handle) {
         sqlite3_extended_result_codes(handle, 1);
         registerFunctions(handle);
@@ -148,22 +142,22 @@ void SqliteEngine::openFile(bool create)
         disconnect();
         throw EngineError(EngineCondition::OpenFailed, error.text(), error.nativeErrorCode().toInt());
     }
-    // An upgrade that fails must leave the file as it was, its journal mode included.
-    if (handle && !create) {
-        try {
+    // A connection that cannot be upgraded or guarded is not left open: an upgrade that
+    // fails leaves the file as it was, its journal mode included.
+    try {
+        if (handle && !create)
             SqliteSchemaUpgrade::apply(handle);
-        } catch (...) {
-            probe = QSqlQuery();
-            db = QSqlDatabase();
-            disconnect();
-            throw;
-        }
+        // WAL lets readers and one writer work side by side; a read-only file keeps its mode.
+        probe.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        probe = QSqlQuery();
+        if (handle)
+            SqliteWidthGuard::install(handle);
+    } catch (...) {
+        probe = QSqlQuery();
+        db = QSqlDatabase();
+        disconnect();
+        throw;
     }
-    // WAL lets readers and one writer work side by side; a read-only file keeps its mode.
-    probe.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    probe = QSqlQuery();
-    if (handle)
-        SqliteWidthGuard::install(handle);
 }
 
 void SqliteEngine::raise(const QSqlError &error) const
@@ -171,7 +165,7 @@ void SqliteEngine::raise(const QSqlError &error) const
     int code = error.nativeErrorCode().toInt();
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     if (code == 0 && QSqlDatabase::contains(databaseName())) {
-        if (sqlite3 *handle = handleOf(QSqlDatabase::database(databaseName(), false)))
+        if (sqlite3 *handle = sqliteHandleOf(QSqlDatabase::database(databaseName(), false)))
             code = sqlite3_extended_errcode(handle);
     }
     const EngineCondition condition = conditionOf(code, text);

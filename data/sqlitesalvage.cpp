@@ -1,6 +1,7 @@
 #include "sqlitesalvage.h"
 
 #include "engineerror.h"
+#include "sqliteapi.h"
 
 #include <QFile>
 #include <algorithm>
@@ -28,26 +29,10 @@ struct StatementFinalizer
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-[[noreturn]] void raise(sqlite3 *db, int code, const QString &what)
-{
-    const QString text = what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
-    const int primary = code & 0xff;
-    const EngineCondition condition = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? EngineCondition::TablesOpen
-                                      : primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB ? EngineCondition::OpenFailed
-                                                                                               : EngineCondition::Other;
-    throw EngineError(condition, text, code);
-}
-
 // A page that cannot be read as what it should be: the rows on it are lost, the others not.
 bool isDamage(int code)
 {
     return (code & 0xff) == SQLITE_CORRUPT || code == SQLITE_IOERR_SHORT_READ;
-}
-
-QString quoted(const QString &identifier)
-{
-    QString text = identifier;
-    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 Connection open(const QString &path, int flags)
@@ -56,7 +41,7 @@ Connection open(const QString &path, int flags)
     const int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
     Connection db(handle);
     if (code != SQLITE_OK)
-        raise(db.get(), code, QStringLiteral("Cannot open %1").arg(path));
+        raiseSqlite(db.get(), code, QStringLiteral("Cannot open %1").arg(path));
     sqlite3_extended_result_codes(db.get(), 1);
     return db;
 }
@@ -67,15 +52,8 @@ Statement prepare(sqlite3 *db, const QString &sql)
     const int code = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &handle, nullptr);
     Statement statement(handle);
     if (code != SQLITE_OK)
-        raise(db, code, sql);
+        raiseSqlite(db, code, sql);
     return statement;
-}
-
-void execute(sqlite3 *db, const QString &sql)
-{
-    const int code = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK)
-        raise(db, code, sql);
 }
 
 qint64 pragmaValue(sqlite3 *db, const char *name)
@@ -83,7 +61,7 @@ qint64 pragmaValue(sqlite3 *db, const char *name)
     Statement statement = prepare(db, QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
     const int code = sqlite3_step(statement.get());
     if (code != SQLITE_ROW)
-        raise(db, code, QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+        raiseSqlite(db, code, QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
     return sqlite3_column_int64(statement.get(), 0);
 }
 
@@ -106,19 +84,19 @@ public:
     RebuiltTable run()
     {
         QStringList columns;
-        Statement info = prepare(m_source, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_table)));
+        Statement info = prepare(m_source, QStringLiteral("PRAGMA table_info(%1)").arg(sqliteName(m_table)));
         while (sqlite3_step(info.get()) == SQLITE_ROW)
-            columns << quoted(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1))));
+            columns << sqliteName(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1))));
         m_columns = int(columns.size());
         m_insert = prepare(m_target, QStringLiteral("INSERT INTO %1(rowid,%2) VALUES(%3)")
-                                         .arg(quoted(m_table), columns.join(QLatin1Char(',')),
+                                         .arg(sqliteName(m_table), columns.join(QLatin1Char(',')),
                                               QStringList(columns.size() + 1, QStringLiteral("?")).join(QLatin1Char(','))));
 
         std::optional<qint64> from;
         for (;;) {
             std::optional<qint64> last;
             Statement scan = prepare(m_source, QStringLiteral("SELECT rowid, * FROM %1 %2 ORDER BY rowid")
-                                                   .arg(quoted(m_table), from ? QStringLiteral("WHERE rowid >= ?1") : QString()));
+                                                   .arg(sqliteName(m_table), from ? QStringLiteral("WHERE rowid >= ?1") : QString()));
             if (from)
                 sqlite3_bind_int64(scan.get(), 1, *from);
             int code;
@@ -129,7 +107,7 @@ public:
             if (code == SQLITE_DONE)
                 break;
             if (!isDamage(code))
-                raise(m_source, code, QStringLiteral("Reading %1").arg(m_table));
+                raiseSqlite(m_source, code, QStringLiteral("Reading %1").arg(m_table));
             // Every rowid up to `settled` has been copied or is lost; a row that could not be
             // read where a scan began counts as lost, so each round moves on.
             const std::optional<qint64> settled = last ? last : from;
@@ -164,7 +142,7 @@ private:
             sqlite3_bind_value(m_insert.get(), i + 1, sqlite3_column_value(row, i));
         const int code = sqlite3_step(m_insert.get());
         if (code != SQLITE_DONE)
-            raise(m_target, code, QStringLiteral("Writing %1").arg(m_table));
+            raiseSqlite(m_target, code, QStringLiteral("Writing %1").arg(m_table));
         m_recovered.push_back(sqlite3_column_int64(row, 0));
     }
 
@@ -173,13 +151,13 @@ private:
     void readIndexedRowids()
     {
         QStringList indexes;
-        Statement list = prepare(m_source, QStringLiteral("PRAGMA index_list(%1)").arg(quoted(m_table)));
+        Statement list = prepare(m_source, QStringLiteral("PRAGMA index_list(%1)").arg(sqliteName(m_table)));
         while (sqlite3_step(list.get()) == SQLITE_ROW) {
             if (sqlite3_column_int(list.get(), 4) == 0)   // a partial index does not name every row
                 indexes << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list.get(), 1)));
         }
         for (const QString &index : std::as_const(indexes)) {
-            Statement read = prepare(m_source, QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(quoted(m_table), quoted(index)));
+            Statement read = prepare(m_source, QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(sqliteName(m_table), sqliteName(index)));
             std::vector<qint64> rowids;
             int code;
             while ((code = sqlite3_step(read.get())) == SQLITE_ROW)
@@ -197,7 +175,7 @@ private:
     Probe probe(qint64 rowid, bool exact, qint64 *found)
     {
         Statement statement = prepare(m_source, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid %2 ?1 ORDER BY rowid LIMIT 1")
-                                                    .arg(quoted(m_table), exact ? QStringLiteral("=") : QStringLiteral(">=")));
+                                                    .arg(sqliteName(m_table), exact ? QStringLiteral("=") : QStringLiteral(">=")));
         sqlite3_bind_int64(statement.get(), 1, rowid);
         const int code = sqlite3_step(statement.get());
         if (code == SQLITE_ROW) {
@@ -207,7 +185,7 @@ private:
         if (code == SQLITE_DONE)
             return Probe::End;
         if (!isDamage(code))
-            raise(m_source, code, QStringLiteral("Reading %1").arg(m_table));
+            raiseSqlite(m_source, code, QStringLiteral("Reading %1").arg(m_table));
         return Probe::Damaged;
     }
 
@@ -287,10 +265,13 @@ private:
 
 QList<RebuiltTable> SqliteSalvage::copy(const QString &source, const QString &target)
 {
+    // The copy goes into a new file; one already there is not ours to fill or remove.
+    if (QFile::exists(target))
+        throw EngineError(EngineCondition::Other, QStringLiteral("%1 already exists").arg(target));
     QList<RebuiltTable> tables;
     try {
         Connection from = open(source, SQLITE_OPEN_READWRITE);
-        Connection to = open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE);
+        Connection to = open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 
         QList<SchemaEntry> schema;
         Statement read = prepare(from.get(), QStringLiteral(
@@ -304,15 +285,15 @@ QList<RebuiltTable> SqliteSalvage::copy(const QString &source, const QString &ta
             schema.append({text(0), text(1), text(2)});
         }
         if (code != SQLITE_DONE)
-            raise(from.get(), code, QStringLiteral("Reading the schema of %1").arg(source));
+            raiseSqlite(from.get(), code, QStringLiteral("Reading the schema of %1").arg(source));
         read.reset();
 
-        execute(to.get(), QStringLiteral("PRAGMA page_size=%1").arg(pragmaValue(from.get(), "page_size")));
-        execute(to.get(), QStringLiteral("PRAGMA auto_vacuum=%1").arg(pragmaValue(from.get(), "auto_vacuum")));
-        execute(to.get(), QStringLiteral("BEGIN"));
+        sqliteExecute(to.get(), QStringLiteral("PRAGMA page_size=%1").arg(pragmaValue(from.get(), "page_size")));
+        sqliteExecute(to.get(), QStringLiteral("PRAGMA auto_vacuum=%1").arg(pragmaValue(from.get(), "auto_vacuum")));
+        sqliteExecute(to.get(), QStringLiteral("BEGIN"));
         for (const SchemaEntry &entry : std::as_const(schema)) {
             if (entry.type == QLatin1String("table"))
-                execute(to.get(), entry.sql);
+                sqliteExecute(to.get(), entry.sql);
         }
         for (const SchemaEntry &entry : std::as_const(schema)) {
             if (entry.type == QLatin1String("table"))
@@ -321,11 +302,11 @@ QList<RebuiltTable> SqliteSalvage::copy(const QString &source, const QString &ta
         // Indexes are built from the copied rows, never read from the damaged file.
         for (const SchemaEntry &entry : std::as_const(schema)) {
             if (entry.type != QLatin1String("table"))
-                execute(to.get(), entry.sql);
+                sqliteExecute(to.get(), entry.sql);
         }
-        execute(to.get(), QStringLiteral("PRAGMA user_version=%1").arg(pragmaValue(from.get(), "user_version")));
-        execute(to.get(), QStringLiteral("PRAGMA application_id=%1").arg(pragmaValue(from.get(), "application_id")));
-        execute(to.get(), QStringLiteral("COMMIT"));
+        sqliteExecute(to.get(), QStringLiteral("PRAGMA user_version=%1").arg(pragmaValue(from.get(), "user_version")));
+        sqliteExecute(to.get(), QStringLiteral("PRAGMA application_id=%1").arg(pragmaValue(from.get(), "application_id")));
+        sqliteExecute(to.get(), QStringLiteral("COMMIT"));
 
         Statement check = prepare(to.get(), QStringLiteral("PRAGMA integrity_check"));
         while ((code = sqlite3_step(check.get())) == SQLITE_ROW) {
@@ -334,7 +315,7 @@ QList<RebuiltTable> SqliteSalvage::copy(const QString &source, const QString &ta
                 throw EngineError(EngineCondition::Other, QStringLiteral("The rebuilt copy is not sound: %1").arg(line));
         }
         if (code != SQLITE_DONE)
-            raise(to.get(), code, QStringLiteral("Checking the rebuilt copy"));
+            raiseSqlite(to.get(), code, QStringLiteral("Checking the rebuilt copy"));
     } catch (...) {
         QFile::remove(target);
         QFile::remove(target + QStringLiteral("-journal"));

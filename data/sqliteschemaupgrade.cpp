@@ -2,6 +2,7 @@
 
 #include "engineerror.h"
 #include "schemadefinition.h"
+#include "sqliteapi.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -10,67 +11,9 @@
 
 namespace {
 
-QString quoted(const QString &name)
-{
-    QString text = name;
-    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-// A prepared statement that finalises itself; failures raise with the engine's text.
-class Statement
-{
-public:
-    Statement(sqlite3 *db, const QString &sql) : m_db(db)
-    {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
-            fail();
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    void bind(int position, const QString &value)
-    {
-        const QByteArray text = value.toUtf8();
-        sqlite3_bind_text(m_statement, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
-    bool next()
-    {
-        const int result = sqlite3_step(m_statement);
-        if (result == SQLITE_ROW)
-            return true;
-        if (result != SQLITE_DONE)
-            fail();
-        return false;
-    }
-    QString text(int column) const
-    {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
-                                 sqlite3_column_bytes(m_statement, column));
-    }
-    sqlite3_stmt *handle() const { return m_statement; }
-
-private:
-    [[noreturn]] void fail() const
-    {
-        throw EngineError(EngineCondition::Other, QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db));
-    }
-
-    sqlite3 *m_db;
-    sqlite3_stmt *m_statement = nullptr;
-};
-
-void execute(sqlite3 *db, const QString &sql)
-{
-    Statement statement(db, sql);
-    while (statement.next()) {
-    }
-}
-
 QStringList column0(sqlite3 *db, const QString &sql, const QString &parameter = QString())
 {
-    Statement statement(db, sql);
+    SqliteStatement statement(db, sql);
     if (!parameter.isNull())
         statement.bind(1, parameter);
     QStringList values;
@@ -97,7 +40,7 @@ void rebuildTable(sqlite3 *db, const QString &table)
     if (!match.hasMatch())
         throw EngineError(EngineCondition::Other, QStringLiteral("%1: the table's statement is not understood").arg(table));
     const QString scratch = table + QStringLiteral("_UPGRADE");
-    const QString createScratch = QStringLiteral("CREATE TABLE ") + quoted(scratch) + QStringLiteral(" (")
+    const QString createScratch = QStringLiteral("CREATE TABLE ") + sqliteName(scratch) + QStringLiteral(" (")
         + cleaned.mid(match.capturedEnd());
 
     const QStringList dependents = column0(
@@ -105,15 +48,15 @@ void rebuildTable(sqlite3 *db, const QString &table)
         table);
     QStringList columns;
     for (const QString &column : column0(db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), table))
-        columns << quoted(column);
+        columns << sqliteName(column);
     const QString list = columns.join(QLatin1Char(','));
 
-    execute(db, createScratch);
-    execute(db, QStringLiteral("INSERT INTO %1 (rowid,%2) SELECT rowid,%2 FROM %3").arg(quoted(scratch), list, quoted(table)));
-    execute(db, QStringLiteral("DROP TABLE ") + quoted(table));
-    execute(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(scratch), quoted(table)));
+    sqliteExecute(db, createScratch);
+    sqliteExecute(db, QStringLiteral("INSERT INTO %1 (rowid,%2) SELECT rowid,%2 FROM %3").arg(sqliteName(scratch), list, sqliteName(table)));
+    sqliteExecute(db, QStringLiteral("DROP TABLE ") + sqliteName(table));
+    sqliteExecute(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(sqliteName(scratch), sqliteName(table)));
     for (const QString &statement : dependents)
-        execute(db, statement);
+        sqliteExecute(db, statement);
 }
 
 void hashValue(QCryptographicHash &hash, sqlite3_stmt *row, int column)
@@ -196,7 +139,7 @@ int SqliteSchemaUpgrade::version(sqlite3 *db)
 
 QStringList SqliteSchemaUpgrade::tablesToRebuild(sqlite3 *db)
 {
-    Statement tables(db, QStringLiteral(
+    SqliteStatement tables(db, QStringLiteral(
         "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
     QStringList names;
     while (tables.next()) {
@@ -227,7 +170,7 @@ QStringList SqliteSchemaUpgrade::missingIndexes(sqlite3 *db)
 
 SqliteSchemaUpgrade::TableSummary SqliteSchemaUpgrade::summarize(sqlite3 *db, const QString &table)
 {
-    Statement rows(db, QStringLiteral("SELECT rowid,* FROM %1 ORDER BY rowid").arg(quoted(table)));
+    SqliteStatement rows(db, QStringLiteral("SELECT rowid,* FROM %1 ORDER BY rowid").arg(sqliteName(table)));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     TableSummary summary;
     while (rows.next()) {
@@ -245,8 +188,8 @@ void SqliteSchemaUpgrade::apply(sqlite3 *db)
     if (version(db) >= CurrentVersion && missingIndexes(db).isEmpty())
         return;
     try {
-        execute(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
-        execute(db, QStringLiteral("BEGIN IMMEDIATE"));
+        sqliteExecute(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
+        sqliteExecute(db, QStringLiteral("BEGIN IMMEDIATE"));
         try {
             // Another copy of the program may have upgraded the file while this one waited.
             if (version(db) < CurrentVersion) {
@@ -256,16 +199,16 @@ void SqliteSchemaUpgrade::apply(sqlite3 *db)
                     if (!(summarize(db, table) == before))
                         throw EngineError(EngineCondition::Other, QStringLiteral("%1: the rebuilt table's rows differ").arg(table));
                 }
-                execute(db, QStringLiteral("PRAGMA user_version=%1").arg(CurrentVersion));
+                sqliteExecute(db, QStringLiteral("PRAGMA user_version=%1").arg(CurrentVersion));
             }
             for (const QString &statement : missingIndexes(db))
-                execute(db, statement);
-            execute(db, QStringLiteral("COMMIT"));
+                sqliteExecute(db, statement);
+            sqliteExecute(db, QStringLiteral("COMMIT"));
         } catch (...) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
-        execute(db, QStringLiteral("PRAGMA foreign_keys=ON"));
+        sqliteExecute(db, QStringLiteral("PRAGMA foreign_keys=ON"));
     } catch (const AppError &failure) {
         sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
         throw EngineError(EngineCondition::OpenFailed,

@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "schemadefinition.h"
+#include "sqliteapi.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -70,15 +71,6 @@ TQXField::Type typeOf(const QSqlField &field)
     default: break;
     }
     return schemaDateColumns().contains(field.name().toUpper()) ? TQXField::Type::Date : TQXField::Type::Text;
-}
-
-// The SQLite handle of a connection; null on another engine.
-sqlite3 *sqliteHandle(const QSqlDatabase &connection)
-{
-    const QVariant driverHandle = connection.driver()->handle();
-    if (!driverHandle.isValid() || qstrcmp(driverHandle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(driverHandle.constData());
 }
 
 } // namespace
@@ -291,7 +283,7 @@ bool TQXDataset::readSqlitePage(const QSqlDatabase &connection, int limit, QList
 {
     // SQLite directly: text stays UTF-8 from the file to the row store, with no QVariant
     // per cell and no UTF-16 round trip.
-    sqlite3 *handle = sqliteHandle(connection);
+    sqlite3 *handle = sqliteHandleOf(connection);
     if (!handle)
         return false;
 
@@ -496,7 +488,7 @@ void TQXDataset::readNames(Lookup &lookup, const QList<QByteArray> &keys)
             writer.addNull();
             lookup.names.insert(key, writer.take());
         }
-        if (sqlite3 *handle = sqliteHandle(engine().database())) {
+        if (sqlite3 *handle = sqliteHandleOf(engine().database())) {
             // SQLite directly: keys and names stay UTF-8.
             sqlite3_stmt *statement = nullptr;
             const QByteArray utf8 = sql.toUtf8();

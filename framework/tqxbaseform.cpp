@@ -23,14 +23,7 @@ TQXBaseForm::TQXBaseForm(QWidget *owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(CjkFont(QStringLiteral("宋体"), 9));
-    const AppValues &app = App();
-    QXChild->DataBaseName = MainDatabaseName;
-    QXChild->Language = app.Language;
-    QXChild->Color = app.Color;
-    QXChild->LabelColor = app.LabelColor;
-    QXChild->EditColor = app.EditColor;
-    QXChild->ColorOnFocus = app.ColorOnFocus;
-    QXChild->SqlType = app.SqlType;
+    QXChild->TakeProgramValues();
     QXChild->OnShow = [this] { FormShow(); };
     QXChild->OnKeyDown = [this](QKeyEvent *event) { return FormKeyDown(event); };
     QXChild->OnCloseQuery = [this] { return FormCloseQuery(); };

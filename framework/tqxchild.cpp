@@ -7,6 +7,7 @@
 #include "exceptionhandler.h"
 #include "focuscolorkeeper.h"
 #include "messageservice.h"
+#include "recordstep.h"
 #include "screenmessages.h"
 #include "tagproperty.h"
 #include "tqxcomboedit.h"
@@ -32,8 +33,6 @@
 #include <cmath>
 
 namespace {
-
-const QString EditingRefusal = QStringLiteral("必须先保存或取消新增的数据或修改后的数据");
 
 QWidget *checkedScreen(QWidget *screen)
 {
@@ -96,6 +95,18 @@ TQXChild::TQXChild(QWidget *screen) : QObject(checkedScreen(screen)), m_screen(s
 TQXChild *TQXChild::find(const QWidget *screen)
 {
     return screen ? screen->findChild<TQXChild *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void TQXChild::TakeProgramValues()
+{
+    const AppValues &app = App();
+    DataBaseName = MainDatabaseName;
+    Language = app.Language;
+    Color = app.Color;
+    LabelColor = app.LabelColor;
+    EditColor = app.EditColor;
+    ColorOnFocus = app.ColorOnFocus;
+    SqlType = app.SqlType;
 }
 
 void TQXChild::Attach()
@@ -319,7 +330,7 @@ bool TQXChild::closeQuery()
 {
     for (const TQXDataset *dataset : m_screen->findChildren<TQXDataset *>()) {
         if (TagOf(dataset) == 0 && dataset->isEditing()) {
-            ShowWarningFor(m_screen, EditingRefusal);
+            ShowWarningFor(m_screen, UnsavedRecordRefusal);
             return false;
         }
     }

@@ -61,6 +61,9 @@ public:
     std::function<void()> OnShow;
     std::function<bool()> OnCloseQuery;
 
+    // The main database and the program's language, colours and SQL type, as every screen
+    // and pop-up starts with them.
+    void TakeProgramValues();
     // Starts key preview and the chained events.
     void Attach();
     // Gives the screen's controls, queries and data sources the colours, fonts and dialect.

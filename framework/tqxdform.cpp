@@ -5,6 +5,7 @@
 #include "exceptionhandler.h"
 #include "fieldbinding.h"
 #include "messageservice.h"
+#include "recordstep.h"
 #include "tqxchild.h"
 #include "tqxdatasource.h"
 #include "tqxquery.h"
@@ -159,18 +160,14 @@ void TQXDForm::Button_PriorClick()
 {
     if (!navigable())
         return;
-    NavDataSet->prior();
-    if (NavDataSet->bof())
-        ShowWarningFor(this, QStringLiteral("已到第一个纪录"));
+    StepToPrior(this, *NavDataSet);
 }
 
 void TQXDForm::Button_NextClick()
 {
     if (!navigable())
         return;
-    NavDataSet->next();
-    if (NavDataSet->eof())
-        ShowWarningFor(this, QStringLiteral("已到最后一个纪录"));
+    StepToNext(this, *NavDataSet);
 }
 
 void TQXDForm::button_checkClick()

@@ -1,6 +1,7 @@
 #include "tqxpagecontrol.h"
 
 #include "messageservice.h"
+#include "recordstep.h"
 #include "tqxdatasource.h"
 #include "tqxquery.h"
 
@@ -28,7 +29,7 @@ bool TQXPageControl::CanChangePage(int target)
          {DataSource1.data(), DataSource2.data(), DataSource3.data(), DataSource4.data(), DataSource5.data(),
           DataSource6.data(), DataSource7.data()}) {
         if (source && source->dataSet() && source->dataSet()->isEditing()) {
-            ShowWarningFor(this, QStringLiteral("必须先保存或取消新增的数据或修改后的数据"));
+            ShowWarningFor(this, UnsavedRecordRefusal);
             return false;
         }
     }

@@ -131,14 +131,7 @@ QWidget *TQXPopDialog::PanelAboveButtons()
 TQXChild *TQXPopDialog::CreateChild()
 {
     auto *child = new TQXChild(this);
-    const AppValues &app = App();
-    child->DataBaseName = MainDatabaseName;
-    child->Language = app.Language;
-    child->Color = app.Color;
-    child->LabelColor = app.LabelColor;
-    child->EditColor = app.EditColor;
-    child->ColorOnFocus = app.ColorOnFocus;
-    child->SqlType = app.SqlType;
+    child->TakeProgramValues();
     child->OnKeyDown = [this](QKeyEvent *event) { return PressKey(event); };
     child->OnCloseQuery = [this] { return CanClose(); };
     child->Attach();
@@ -252,18 +245,14 @@ void TQXPopDialog::Button_PriorClick()
 {
     if (!Query->isActive())
         return;
-    Query->prior();
-    if (Query->bof())
-        ShowWarningFor(this, QStringLiteral("已到第一个纪录"));
+    StepToPrior(this, *Query);
 }
 
 void TQXPopDialog::Button_NextClick()
 {
     if (!Query->isActive())
         return;
-    Query->next();
-    if (Query->eof())
-        ShowWarningFor(this, QStringLiteral("已到最后一个纪录"));
+    StepToNext(this, *Query);
 }
 
 void TQXPopDialog::press(QPushButton *button)

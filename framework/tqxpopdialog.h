@@ -3,6 +3,7 @@
 #include "formscreenhook.h"
 #include "programrights.h"
 #include "recordcommands.h"
+#include "recordstep.h"
 
 #include <QDialog>
 #include <QList>
@@ -89,7 +90,7 @@ protected:
     // The dialog's record grid (focused by the bases on showing); null when it has none.
     QPointer<DataGridView> Grid;
     // Shown when the dialog is closed while a record is being added or edited.
-    QString EditingRefusal = QStringLiteral("必须先保存或取消新增的数据或修改后的数据");
+    QString EditingRefusal = UnsavedRecordRefusal;
 
     // Looks up Rights for the user when ComposeName and ProgramName are set (a failed
     // look-up is reported and leaves no right).

@@ -1,0 +1,18 @@
+#include "recordstep.h"
+
+#include "messageservice.h"
+#include "tqxdataset.h"
+
+void StepToPrior(QWidget *screen, TQXDataset &data)
+{
+    data.prior();
+    if (data.bof())
+        ShowWarningFor(screen, QStringLiteral("已到第一个纪录"));
+}
+
+void StepToNext(QWidget *screen, TQXDataset &data)
+{
+    data.next();
+    if (data.eof())
+        ShowWarningFor(screen, QStringLiteral("已到最后一个纪录"));
+}
