@@ -112,6 +112,7 @@ class tst_TOperationManForm : public QObject, ScreenFixture
     {
         screen->button_add->click();
         QCOMPARE(screen->Query->state(), TQXDataset::State::Insert);
+        QVERIFY(!screen->Button_Other->isEnabled());
         if (!screen->NumbersGenerated()) {
             QCOMPARE(focused(), screen->DBEditEmployeeId);
             type(number);
@@ -119,6 +120,8 @@ class tst_TOperationManForm : public QObject, ScreenFixture
         }
         QCOMPARE(focused(), screen->DBEditName);
         type(name);
+        QVERIFY(!screen->button_edit->isEnabled());
+        QVERIFY(!screen->Button_Other->isEnabled());
         press(Qt::Key_F8);
     }
 
@@ -221,10 +224,14 @@ private slots:
         QCOMPARE(listed(), (QStringList{"E1", "E2"}));
         screen->button_edit->click();
         QCOMPARE(focused(), screen->DBEditName);
+        // The transfer saves the record it works on: never offered while one is being edited.
+        QVERIFY(!screen->button_add->isEnabled());
+        QVERIFY(!screen->Button_Other->isEnabled());
         QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
         type("李四四");
         press(Qt::Key_F8);
         QVERIFY(messages->all.isEmpty());
+        QVERIFY(screen->Button_Other->isEnabled());
         QCOMPARE(cell("SELECT EMPLOYEE_NAME FROM QX_EMPLOYEE_TABLE WHERE EMPLOYEE_ID='E1'"), QString("李四四"));
         QCOMPARE(cell("SELECT EDIT_NAME FROM QX_EMPLOYEE_TABLE WHERE EMPLOYEE_ID='E1'"), QString("张三"));
         QCOMPARE(cell("SELECT EDIT_DATE FROM QX_EMPLOYEE_TABLE WHERE EMPLOYEE_ID='E1'"),
