@@ -4,6 +4,7 @@
 #include "databaseengine.h"
 #include "dbhelpers.h"
 #include "messageservice.h"
+#include "reminderdates.h"
 
 #include <QString>
 
@@ -16,7 +17,8 @@ int ChooseReminderRange(const QDate &today)
 
 int ReminderRangeCode(int choice, const QDate &today)
 {
-    static constexpr int Codes[] = {0, 1, 4, 7};
+    static constexpr int Codes[] = {ReminderDates::Due, ReminderDates::Today, ReminderDates::ThisWeek,
+                                    ReminderDates::ThisMonth};
     if (choice < 1 || choice > 4)
         return -1;
     if (ReminderCount(choice, today) == 0) {
@@ -28,31 +30,30 @@ int ReminderRangeCode(int choice, const QDate &today)
 
 int ReminderCount(int choice, const QDate &today)
 {
+    static constexpr int Codes[] = {ReminderDates::Due, ReminderDates::Today, ReminderDates::ThisWeek,
+                                    ReminderDates::ThisMonth};
+    if (choice < 1 || choice > 4)
+        return 0;
     const SqlDialect &dialect = DatabaseEngine::byName(MainDatabaseName).dialect();
+    const ReminderDates range = ReminderDates::of(Codes[choice - 1], today);
     QString sql;
     switch (choice) {
     case 1:
         sql = QStringLiteral("SELECT Count(AWAKE_ID) FROM QX_CAR_AWAKE_TABLE WHERE STATUS = '有效提醒' AND AWAKE_DATE <= ")
-            + dialect.date(today);
+            + dialect.date(range.to);
         break;
     case 2:
         sql = QStringLiteral("SELECT Count(AWAKE_ID) FROM QX_CAR_AWAKE_TABLE WHERE STATUS = '有效提醒' AND  AWAKE_DATE = ")
-            + dialect.date(today);
+            + dialect.date(range.from);
         break;
-    case 3: {
-        const QDate monday = today.addDays(1 - today.dayOfWeek());
+    case 3:
         sql = QStringLiteral("SELECT Count(AWAKE_ID) FROM QX_CAR_AWAKE_TABLE WHERE  STATUS = '有效提醒' AND  AWAKE_DATE >= ")
-            + dialect.date(monday) + QStringLiteral(" AND AWAKE_DATE <= ") + dialect.date(monday.addDays(6));
+            + dialect.date(range.from) + QStringLiteral(" AND AWAKE_DATE <= ") + dialect.date(range.to);
         break;
-    }
-    case 4: {
-        const QDate first(today.year(), today.month(), 1);
-        sql = QStringLiteral("SELECT Count(AWAKE_ID) FROM QX_CAR_AWAKE_TABLE WHERE STATUS = '有效提醒' AND AWAKE_DATE >= ")
-            + dialect.date(first) + QStringLiteral(" AND AWAKE_DATE <= ") + dialect.date(first.addMonths(1).addDays(-1));
-        break;
-    }
     default:
-        return 0;
+        sql = QStringLiteral("SELECT Count(AWAKE_ID) FROM QX_CAR_AWAKE_TABLE WHERE STATUS = '有效提醒' AND AWAKE_DATE >= ")
+            + dialect.date(range.from) + QStringLiteral(" AND AWAKE_DATE <= ") + dialect.date(range.to);
+        break;
     }
     return int(GetNumberValue(MainDatabaseName, sql));
 }

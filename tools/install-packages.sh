@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev
   libsqlite3-dev sqlite3 zlib1g-dev libxlsxwriter-dev
   fonts-noto-cjk xdg-utils postgresql
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   dpkg-dev lintian desktop-file-utils appstream xvfb xauth
   xdotool python3-pyatspi at-spi2-core dbus
 )
