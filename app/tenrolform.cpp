@@ -8,6 +8,7 @@
 #include "gbklengthvalidator.h"
 #include "messageservice.h"
 #include "passwordhash.h"
+#include "programswitches.h"
 #include "settingsstore.h"
 #include "sqldialect.h"
 #include "tsetautoidform.h"
@@ -234,7 +235,7 @@ void TEnrolForm::Button_OkClick()
         App().UserID = text(m_userID);
         App().ImeName = m_inputMethod->currentText();
         App().CompanyName = text(m_companyName);
-        WriteSetting(QStringLiteral("RuveloImes"), App().ImeName);
+        WriteSetting(SettingName::InputMethod, App().ImeName);
         ShowWarning(QStringLiteral("您的用户名称是：") + App().UserName + QStringLiteral("\n\r")
                     + QStringLiteral("    用户编号是：") + App().UserID);
 

@@ -8,6 +8,7 @@
 #include "exceptionhandler.h"
 #include "messageservice.h"
 #include "passwordhash.h"
+#include "programswitches.h"
 #include "settingsstore.h"
 #include "uihelpers.h"
 
@@ -129,7 +130,7 @@ void TLogonForm::ButtonOKClick()
         if (result == SignOn::Stopped)
             return;
         if (result == SignOn::Done) {
-            App().ImeName = ReadSetting(QStringLiteral("RuveloImes"));
+            App().ImeName = ReadSetting(SettingName::InputMethod);
             accept();
             return;
         }

@@ -9,6 +9,7 @@
 #include "producttitle.h"
 #include "programparameters.h"
 #include "programrights.h"
+#include "programswitches.h"
 #include "reminderrange.h"
 #include "screenmessages.h"
 #include "settingsstore.h"
@@ -94,7 +95,7 @@ bool TMainForm::FormCreate(const QString &instanceDirectory)
     if (const QString picture = m_frame->GetBackgroundImage(); !picture.isEmpty())
         m_panel->loadPicture(picture);
     bool isNumber = false;
-    const qint64 colour = ReadIntSetting(QStringLiteral("RuveloColor")).toLongLong(&isNumber);
+    const qint64 colour = ReadIntSetting(SettingName::BackgroundColour).toLongLong(&isNumber);
     if (isNumber && colour >= 0)
         m_panel->setColor(fromBgr(quint32(colour)));
     return true;
@@ -206,9 +207,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::StartUpOffers()
 {
-    if (!ReadSwitch(QStringLiteral("不自动数据备份")) && AskYesNo(QStringLiteral("是否备份数据")))
+    if (!ReadSwitch(ParameterName::NoBackupAtStartUp) && AskYesNo(QStringLiteral("是否备份数据")))
         RunBackup(true);
-    if (!ReadSwitch(QStringLiteral("启动事务提醒"))
+    if (!ReadSwitch(ParameterName::RemindersAtStartUp)
         || !CheckRight(m_frame->DataBaseName, QStringLiteral("车辆管理"), ReminderCaption, App().UserID, this))
         return;
     const int rangeCode = ChooseReminderRange();
@@ -415,7 +416,7 @@ void TMainForm::ChooseColour()
                 + QStringLiteral("菜单里清除窗口背景图像，才能看到主窗口颜色"));
     const QColor colour = dialog.selectedColor();
     m_panel->setColor(colour);
-    WriteSetting(QStringLiteral("RuveloColor"), QString::number(toBgr(colour)));
+    WriteSetting(SettingName::BackgroundColour, QString::number(toBgr(colour)));
 }
 
 void TMainForm::ChooseInputMethod()
@@ -424,5 +425,5 @@ void TMainForm::ChooseInputMethod()
     if (form.exec() != QDialog::Accepted)
         return;
     App().ImeName = form.imeName();
-    WriteSetting(QStringLiteral("RuveloImes"), App().ImeName);
+    WriteSetting(SettingName::InputMethod, App().ImeName);
 }

@@ -2,6 +2,7 @@
 
 #include "exceptionhandler.h"
 #include "programparameters.h"
+#include "programswitches.h"
 #include "uihelpers.h"
 
 #include <QCheckBox>
@@ -77,12 +78,12 @@ void TSetAutoIDForm::keyPressEvent(QKeyEvent *event)
 void TSetAutoIDForm::FormShow()
 {
     try {
-        m_carNumber->setChecked(ReadSwitch(QStringLiteral("车辆编号")));
-        m_repairNumber->setChecked(ReadSwitch(QStringLiteral("维修编号")));
-        m_workNumber->setChecked(ReadSwitch(QStringLiteral("任务编号")));
-        m_employeeNumber->setChecked(ReadSwitch(QStringLiteral("员工编号")));
-        m_reminders->setChecked(ReadSwitch(QStringLiteral("启动事务提醒")));
-        m_backup->setChecked(!ReadSwitch(QStringLiteral("不自动数据备份")));
+        m_carNumber->setChecked(ReadSwitch(ParameterName::CarNumbering));
+        m_repairNumber->setChecked(ReadSwitch(ParameterName::RepairNumbering));
+        m_workNumber->setChecked(ReadSwitch(ParameterName::WorkNumbering));
+        m_employeeNumber->setChecked(ReadSwitch(ParameterName::EmployeeNumbering));
+        m_reminders->setChecked(ReadSwitch(ParameterName::RemindersAtStartUp));
+        m_backup->setChecked(!ReadSwitch(ParameterName::NoBackupAtStartUp));
     } catch (...) {
         HandleCurrentException(this);
     }
@@ -90,11 +91,11 @@ void TSetAutoIDForm::FormShow()
 
 void TSetAutoIDForm::ButtonOKClick()
 {
-    WriteParameter(QStringLiteral("启动事务提醒"), switchValue(m_reminders->isChecked()));
-    WriteParameter(QStringLiteral("车辆编号"), switchValue(m_carNumber->isChecked()));
-    WriteParameter(QStringLiteral("维修编号"), switchValue(m_repairNumber->isChecked()));
-    WriteParameter(QStringLiteral("任务编号"), switchValue(m_workNumber->isChecked()));
-    WriteParameter(QStringLiteral("员工编号"), switchValue(m_employeeNumber->isChecked()));
-    WriteParameter(QStringLiteral("不自动数据备份"), switchValue(!m_backup->isChecked()));
+    WriteParameter(ParameterName::RemindersAtStartUp, switchValue(m_reminders->isChecked()));
+    WriteParameter(ParameterName::CarNumbering, switchValue(m_carNumber->isChecked()));
+    WriteParameter(ParameterName::RepairNumbering, switchValue(m_repairNumber->isChecked()));
+    WriteParameter(ParameterName::WorkNumbering, switchValue(m_workNumber->isChecked()));
+    WriteParameter(ParameterName::EmployeeNumbering, switchValue(m_employeeNumber->isChecked()));
+    WriteParameter(ParameterName::NoBackupAtStartUp, switchValue(!m_backup->isChecked()));
     accept();
 }

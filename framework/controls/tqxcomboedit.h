@@ -15,6 +15,8 @@ class QToolButton;
 class TQXComboEdit : public QLineEdit
 {
     Q_OBJECT
+    // Read by the data source's control switching, which knows controls by class name only.
+    Q_PROPERTY(bool directInput READ directInput WRITE setDirectInput)
 
 public:
     explicit TQXComboEdit(QWidget *parent = nullptr);

@@ -13,6 +13,7 @@
 #include "tqxcomboedit.h"
 #include "tqxdatasource.h"
 #include "tqxedit.h"
+#include "tqxmain.h"
 #include "tqxmedit.h"
 #include "tqxquery.h"
 
@@ -350,8 +351,8 @@ void TQXChild::showMainBars()
         return;
     for (QToolBar *bar : main->findChildren<QToolBar *>())
         bar->show();
-    if (QWidget *panel = main->findChild<QWidget *>(QStringLiteral("MainPanel")))
-        panel->show();
+    if (TQXMain *frame = TQXMain::find(main); frame && frame->BackgroundPanel)
+        frame->BackgroundPanel->show();
 }
 
 void TQXChild::windowStateChanged(Qt::WindowStates oldState)

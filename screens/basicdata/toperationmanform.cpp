@@ -5,6 +5,8 @@
 #include "dbhelpers.h"
 #include "employeelistreport.h"
 #include "findpopups.h"
+#include "programparameters.h"
+#include "programswitches.h"
 #include "tagproperty.h"
 #include "tfindformdialog.h"
 #include "tqxdatasource.h"
@@ -281,9 +283,7 @@ void TOperationManForm::setUpPickers()
 void TOperationManForm::FormShow()
 {
     RunCommand([this] {
-        m_numbersGenerated = GetFieldValue(MainDatabaseName, QStringLiteral("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '")
-                                                                 + QStringLiteral("员工编号") + QStringLiteral("'"))
-            == QStringLiteral("是");
+        m_numbersGenerated = ReadSwitch(ParameterName::EmployeeNumbering);
     });
     // Drawn numbers come first, then the creation stamps.
     Query->InsertData = TInsertDataArray{};

@@ -197,8 +197,8 @@ void TQXMain::HideBars()
         return;
     for (QToolBar *bar : main->findChildren<QToolBar *>())
         bar->hide();
-    if (QWidget *panel = main->findChild<QWidget *>(QStringLiteral("MainPanel")))
-        panel->hide();
+    if (BackgroundPanel)
+        BackgroundPanel->hide();
 }
 
 void TQXMain::ShowBars()

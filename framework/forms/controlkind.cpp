@@ -1,14 +1,9 @@
 #include "controlkind.h"
 
 #include "focuscolorkeeper.h"
-#include "tqxcombobox.h"
-#include "tqxcomboedit.h"
-#include "tqxdbcombobox.h"
-#include "tqxdbcomboedit.h"
-#include "tqxdbedit.h"
-#include "tqxdbmemo.h"
-#include "tqxedit.h"
-#include "tqxmedit.h"
+
+#include <QVariant>
+#include <QWidget>
 
 ControlKind KindOf(const QObject *control)
 {
@@ -16,19 +11,20 @@ ControlKind KindOf(const QObject *control)
         return ControlKind::Other;
     if (control->inherits("TQXDBGrid") || control->inherits("TQXNDBGrid"))
         return ControlKind::Grid;
-    if (qobject_cast<const TQXDBEdit *>(control))
+    // Data-bound classes derive from their plain relatives: asked first.
+    if (control->inherits("TQXDBEdit"))
         return ControlKind::DBEdit;
-    if (qobject_cast<const TQXEdit *>(control) || qobject_cast<const TQXMEdit *>(control))
+    if (control->inherits("TQXEdit") || control->inherits("TQXMEdit"))
         return ControlKind::Edit;
-    if (qobject_cast<const TQXDBComboBox *>(control))
+    if (control->inherits("TQXDBComboBox"))
         return ControlKind::DBComboBox;
-    if (qobject_cast<const TQXComboBox *>(control))
+    if (control->inherits("TQXComboBox"))
         return ControlKind::ComboBox;
-    if (qobject_cast<const TQXDBMemo *>(control))
+    if (control->inherits("TQXDBMemo"))
         return ControlKind::DBMemo;
-    if (qobject_cast<const TQXDBComboEdit *>(control))
+    if (control->inherits("TQXDBComboEdit"))
         return ControlKind::DBComboEdit;
-    if (qobject_cast<const TQXComboEdit *>(control))
+    if (control->inherits("TQXComboEdit"))
         return ControlKind::ComboEdit;
     if (control->inherits("TQXLComboEdit") || control->inherits("TQXLDBComboEdit"))
         return ControlKind::ListComboEdit;
@@ -68,9 +64,7 @@ FocusColorKeeper *ColorsOf(const QWidget *control)
 
 void SetControlReadOnly(QWidget *control, bool readOnly)
 {
-    if (auto *comboEdit = qobject_cast<TQXComboEdit *>(control)) {
-        comboEdit->setReadOnly(readOnly || !comboEdit->directInput());
-        return;
-    }
-    control->setProperty("readOnly", readOnly);
+    // A combo edit without direct input takes its value from its button only.
+    const QVariant directInput = control->property("directInput");
+    control->setProperty("readOnly", readOnly || (directInput.isValid() && !directInput.toBool()));
 }

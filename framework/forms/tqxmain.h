@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apperror.h"
+#include "programswitches.h"
 
 #include <QList>
 #include <QObject>
@@ -49,10 +50,14 @@ public:
     QMenuBar *MainMenu = nullptr;       // receives the open-windows menu
     int MainMenuIndex = 5;              // top-level item used as the open-windows menu
     bool HideToolBar = true;            // hide the tool bars while a child screen is visible
-    QString ImageFile = QStringLiteral("QXBank");  // setting that names the background picture
+    QString ImageFile = SettingName::BackgroundPicture;  // setting that names the background picture
     bool ExclusiveOpen = false;         // the data maintenance screen is open alone
     // How screens are shown; by default placed as the child-screen controller places them.
     ScreenShower ShowScreen;
+    // A panel of the main window that HideBars hides with the tool bars (ShowBars does not
+    // show it again; a child screen restored from its minimised state does). None by default:
+    // the main window's coloured background stays.
+    QPointer<QWidget> BackgroundPanel;
 
     // True when the screen is open: it is brought to the front (restored when minimised).
     // An entry whose screen is gone is removed, with its menu entry.

@@ -26,10 +26,10 @@ public:
         menuBar()->addMenu(QString())->menuAction()->setVisible(false);
         addToolBar(QStringLiteral("一"));
         addToolBar(QStringLiteral("二"));
-        auto *panel = new QWidget(this);
-        panel->setObjectName(QStringLiteral("MainPanel"));
+        panel = new QWidget(this);
         setCentralWidget(panel);
         frame = new TQXMain(this);
+        frame->BackgroundPanel = panel;
         show();
     }
 
@@ -53,6 +53,7 @@ public:
     bool openWindowsMenuVisible() const { return frame->OpenWindowsMenu()->menuAction()->isVisible(); }
 
     TQXMain *frame = nullptr;
+    QWidget *panel = nullptr;
 };
 
 // A child screen as the main window's commands register it.
@@ -134,7 +135,7 @@ void TestTQXMain::barsFollowVisibleScreens()
 {
     MainWindow window;
     ScreenMessages &messages = ScreenMessages::instance();
-    QWidget *panel = window.findChild<QWidget *>(QStringLiteral("MainPanel"));
+    QWidget *panel = window.panel;
     QWidget *first = newScreen(&window);
     QWidget *second = newScreen(&window);
     QVERIFY(window.barsVisible());

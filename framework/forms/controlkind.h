@@ -5,8 +5,8 @@ class QObject;
 class QWidget;
 
 // The framework controls as the data source and the screen controller tell them apart.
-// Grids, list combo edits and look-up controls are recognised by class name, so that the
-// classes that provide them need not be known here.
+// Controls are recognised by class name, so that the forms need not include the controls'
+// headers (the controls include the forms' data source).
 enum class ControlKind {
     Grid,          // TQXDBGrid, TQXNDBGrid
     Edit,          // TQXEdit, TQXMEdit
@@ -32,6 +32,7 @@ bool IsComboEditKind(ControlKind kind);
 // The control's focus colours, or null for a control that keeps none.
 FocusColorKeeper *ColorsOf(const QWidget *control);
 
-// Makes the control read-only or writable: through its "readOnly" property; a combo edit
-// without direct input stays read-only.
+// Makes the control read-only or writable: through its "readOnly" property; a control whose
+// "directInput" property is false (a combo edit typed into only through its button) stays
+// read-only.
 void SetControlReadOnly(QWidget *control, bool readOnly);
