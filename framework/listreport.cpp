@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QStandardItemModel>
 #include <QtMath>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -75,15 +76,16 @@ void addTotals(TQXReport &report, const ListReportLayout &layout, const TQXColum
     report.BeforePrint = [totals](TQXReport &) { std::fill(totals->begin(), totals->end(), 0); };
 
     TQXReportBand &summary = report.summary();
-    summary.height = RowHeight;
+    const qreal rowHeight = report.detail().height;
+    summary.height = rowHeight;
     if (first > 0) {
-        const QRectF label(0, 0, table.left.at(size_t(first)), RowHeight);
+        const QRectF label(0, 0, table.left.at(size_t(first)), rowHeight);
         summary.addShape(label, TQXReportItem::ShapeKind::Rectangle);
         summary.addLabel(label, QStringLiteral("合计："), Qt::AlignCenter);
     }
     for (qsizetype i = first; i < layout.Columns.size(); ++i) {
         const size_t at = size_t(i);
-        const QRectF cell(table.left.at(at), 0, table.width.at(at), RowHeight);
+        const QRectF cell(table.left.at(at), 0, table.width.at(at), rowHeight);
         summary.addShape(cell, TQXReportItem::ShapeKind::Rectangle);
         if (!layout.Columns.at(i).Total || layout.Columns.at(i).FieldName.isEmpty())
             continue;
@@ -144,8 +146,15 @@ std::unique_ptr<TQXReport> BuildListReport(const ListReportLayout &layout, QAbst
     QList<TQXReportColumn> columns;
     for (const ListReportColumn &column : layout.Columns)
         columns.append({column.FieldName, column.Caption, column.Width, column.DataKind});
-    const TQXColumnTable table =
-        LayOutColumns(*report, columns, layout.HeadingTop < 0 ? top + 1 : layout.HeadingTop, HeadingHeight, RowHeight);
+    const qreal headingTop = layout.HeadingTop < 0 ? top + 1 : layout.HeadingTop;
+    qreal rowHeight = RowHeight;
+    if (layout.FitRowsPerPage && layout.RowsPerPage > 0) {
+        const qreal footerHeight = layout.FooterLines.size() * LineHeight + (layout.Footer == ListReportFooter::WithColons ? 8 : 10);
+        const qreal room = report->bandArea().height() - headingTop - HeadingHeight - footerHeight;
+        // A hundredth of a millimetre to spare, so that rounding never pushes the last row over.
+        rowHeight = qMin(RowHeight, std::floor(room / layout.RowsPerPage * 100 - 1) / 100);
+    }
+    const TQXColumnTable table = LayOutColumns(*report, columns, headingTop, HeadingHeight, rowHeight);
     for (qsizetype i = 0; i < layout.Columns.size(); ++i) {
         TQXReportItem *cell = table.cells.at(size_t(i));
         if (layout.Columns.at(i).Alignment)

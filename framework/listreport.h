@@ -40,6 +40,9 @@ struct ListReportLayout
     QStringList HeadingLines;   // under the title: organisation, search caption...
     QList<ListReportColumn> Columns;
     int RowsPerPage = 0;        // detail rows on every page, blank ruled rows filling up; 0: as many as fit
+    // Rows lower than the usual 7 mm where RowsPerPage rows (the summary taking the last one's
+    // place) would not fit on the page between header and footer.
+    bool FitRowsPerPage = false;
     QStringList FooterLines;    // above the page footer line, on every page
     ListReportFooter Footer = ListReportFooter::Standard;
 
