@@ -421,7 +421,7 @@ void TSelectMneyEditForm::FormShow()
     };
     Query->EditData = {TEditData{QStringLiteral("EDIT_NAME"), App().UserName}, TEditData::workingDate(QStringLiteral("EDIT_DATE"))};
     TQXAppPopForm::FormShow();
-    showHeader();
+    RecordCommands::Run(this, [this] { showHeader(); });
     const QString key = ServedQuery ? ServedQuery->fieldByName(m_setup.keyColumn).asText() : QString();
     Query->setSql(QStringLiteral("SELECT * FROM QX_INTO_OUT_MONEY_TABLE WHERE  CAR_WORK_ID = ") + sqlText(key)
                   + QStringLiteral(" ORDER BY MONEY_DATE,MONEY_ID"));
@@ -464,7 +464,13 @@ void TSelectMneyEditForm::showHeader()
         return;
     const auto text = [this](const QString &column) { return ServedQuery->fieldByName(column).asText(); };
     LabelNumber->setText(text(m_setup.numberColumn));
-    LabelPlate->setText(Plate.isEmpty() ? text(QStringLiteral("CAR_ID")) : Plate);
+    QString plate = Plate;
+    if (plate.isEmpty() && ServedQuery->findField(QStringLiteral("CAR_ID")))
+        plate = text(QStringLiteral("CAR_ID"));
+    else if (plate.isEmpty())
+        plate = GetFieldValue(MainDatabaseName, QStringLiteral("SELECT CAR_ID FROM QX_CAR_TABLE WHERE CAR_RECORD_ID = ")
+                                                    + sqlText(text(QStringLiteral("CAR_RECORD_ID"))));
+    LabelPlate->setText(plate);
     LabelDue->setText(text(m_setup.dueColumn));
     LabelSettled->setText(text(m_setup.settledColumn));
     LabelOutstanding->setText(text(m_setup.outstandingColumn));

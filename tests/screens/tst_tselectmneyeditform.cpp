@@ -45,14 +45,14 @@ class tst_TSelectMneyEditForm : public QObject, ScreenFixture
     };
     std::vector<Opened> opened;
 
-    TSelectMneyEditForm &open(const Kind &kind)
+    TSelectMneyEditForm &open(const Kind &kind, const QString &plate = "京A12345")
     {
         Opened entry;
         entry.served = TSelectMneyEditForm::ServedRecord(kind.table(), kind.keyColumn(), kind.key());
         TSelectMneyEditForm *d = kind.work ? static_cast<TSelectMneyEditForm *>(new TSelectWorkMneyEditForm(main.get()))
                                            : new TSelectRepairMneyEditForm(main.get());
         d->ServedQuery = entry.served.get();
-        d->Plate = "京A12345";
+        d->Plate = plate;
         d->Rights = TRights{.add = true, .edit = true, .remove = true, .browse = true, .print = true, .verify = true};
         d->show();
         entry.dialog = d;
@@ -100,6 +100,7 @@ private slots:
     {
         setUpScreenTest("U1", "张三");
         run("INSERT INTO SYS_COMPANY_TABLE(COMPANY_ID,PRIOR_ID,COMPANY_NAME) VALUES('D1','G001','运输部')");
+        run("INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID,CAR_ID) VALUES('V1','京B00001')");
         run("INSERT INTO QX_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,MONEY_TYPE_NAME,PRIOR_ID) VALUES('M1','运输收入','G001')");
         run("INSERT INTO QX_CAR_WORK_TABLE(CAR_WORK_ID,WORK_ID,CAR_RECORD_ID,COMPANY_ID,STATUS,WORK_START_DATE,WORK_MONEY,"
             "WORK_CONTENT,WORK_RELATION_MAN) VALUES('W1','GZ001','V1','D1','未完工',?,800,'运砂石','李四')",
@@ -303,7 +304,8 @@ private slots:
         QCOMPARE(messages->all.size(), 1);
     }
 
-    // The dialogs' look: captions, header, the verify button and the hidden find button.
+    // The dialogs' look: captions, header (the served vehicle's plate when the screen gives
+    // none), the verify button and the hidden find button.
     void layout_data()
     {
         QTest::addColumn<bool>("work");
@@ -319,8 +321,9 @@ private slots:
         QFETCH(bool, work);
         QFETCH(QString, caption);
         QFETCH(QStringList, headings);
-        TSelectMneyEditForm &d = open(Kind{work});
+        TSelectMneyEditForm &d = open(Kind{work}, "");
         QCOMPARE(d.windowTitle(), caption);
+        QCOMPARE(d.HeaderValues().value(1), QString("京B00001"));
         QStringList labels;
         for (const QLabel *label : d.findChild<QWidget *>("HeaderPanel")->findChildren<QLabel *>())
             labels << label->text();
