@@ -487,7 +487,8 @@ void TSelectMneyEditForm::showAmount()
 
 void TSelectMneyEditForm::applyVerifyCaption()
 {
-    const bool unverified = !Query->isActive() || Query->isEmpty()
+    // A new entry is unverified even before its status is filled in.
+    const bool unverified = !Query->isActive() || Query->isEmpty() || Query->state() == TQXDataset::State::Insert
         || Query->fieldByName(QStringLiteral("STATUS")).asText() == Unverified;
     button(PopCommand::Ok)->setText(unverified ? QStringLiteral("审核[F3]") : QStringLiteral("重置[F3]"));
 }

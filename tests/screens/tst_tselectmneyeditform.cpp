@@ -346,6 +346,10 @@ private slots:
             press(Qt::Key_F5);
             fill(d, "收入");
             QApplication::processEvents();
+            QCOMPARE(d.button(PopCommand::Ok)->text(), QString("审核[F3]"));
+            d.grab().save(dir + (work ? "/receipts-adding.png" : "/payments-adding.png"));
+            press(Qt::Key_F9);
+            QApplication::processEvents();
             d.grab().save(dir + (work ? "/receipts.png" : "/payments.png"));
         }
     }
@@ -395,6 +399,8 @@ private slots:
         QTemporaryDir out;
         QStringList summary;
         const auto inspect = [&](TPrevForm &preview) {
+            if (const QString dir = qEnvironmentVariable("RUVELO_SHOTS"); !dir.isEmpty())
+                preview.grab().save(dir + "/print-" + QString(QTest::currentDataTag()).section(',', 0, 0).section(':', 1) + setting + ".png");
             const TQXReportPages pages = preview.report->produce();
             for (const TQXPrintedBand &band : pages.pages.back()) {
                 if (band.band->kind == TQXReportBand::Kind::Summary) {
