@@ -6,10 +6,15 @@
 #include "shownpreview.h"
 #include "tprevform.h"
 #include "tqxdbcombobox.h"
+#include "tqxdbcomboedit.h"
+#include "tqxtreeview.h"
 #include "tqxedit.h"
 #include "tqxndbgrid.h"
 #include "tqxquery.h"
 #include "tqxreport.h"
+#include "tselectdeptform.h"
+#include "tselecteditform.h"
+#include "tselectmoneytypeform.h"
 #include "tselectrepairmneyeditform.h"
 #include "tselectworkmneyeditform.h"
 
@@ -92,6 +97,20 @@ class tst_TSelectMneyEditForm : public QObject, ScreenFixture
                 return;
         }
         QFAIL(qPrintable("no entry of " + amount));
+    }
+
+    // Runs `answer` on the next modal window that opens (a picker), then goes on.
+    static void onNextModal(const std::function<void(QWidget *)> &answer)
+    {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                poll->stop();
+                poll->deleteLater();
+                answer(modal);
+            }
+        });
+        poll->start(20);
     }
 
 private slots:
@@ -302,6 +321,61 @@ private slots:
         QCOMPARE(stored(kind, "WORK_OWE_MONEY"), QString("299.75"));
         // The second user was told that the task changed meanwhile.
         QCOMPARE(messages->all.size(), 1);
+    }
+
+    // The pickers the opening screen hands over fill their fields and move the focus on;
+    // Enter in an empty name box opens the list of account names of the dialog's kind.
+    void pickers()
+    {
+        run("INSERT INTO QX_WORK_MONEY_NAME_TABLE(MONEY_NAME) VALUES('装卸费')");
+        run("INSERT INTO QX_REPAIR_MONEY_NAME_TABLE(MONEY_NAME) VALUES('配件费')");
+        TSelectMneyEditForm &d = open(Kind{true});
+        d.MoneyTypePicker = new TSelectMoneyTypeForm(main.get());
+        d.DeptPicker = new TSelectDeptForm(main.get());
+        d.DeptPicker->RootId = "G001";
+        d.DeptPicker->RootName = "本公司";
+        run("INSERT INTO SYS_COMPANY_TABLE(COMPANY_ID,PRIOR_ID,COMPANY_NAME) VALUES('D2','G001','维修部')");
+        press(Qt::Key_F5);
+        QCOMPARE(focused(), static_cast<QWidget *>(d.DateBox));
+
+        QStringList listed;
+        onNextModal([&listed](QWidget *modal) {
+            auto *list = qobject_cast<TSelectEditForm *>(modal);
+            QVERIFY(list);
+            for (int row = 0; row < list->query()->loadedRowCount(); ++row) {
+                list->query()->moveTo(row);
+                listed << list->SelectedValue();
+            }
+            list->button(PopCommand::Ok)->click();
+        });
+        d.NameBox->setFocus();
+        press(Qt::Key_Return);
+        QCOMPARE(listed, QStringList{"装卸费"});
+        QCOMPARE(d.Query->fieldByName("MONEY_NAME").asText(), QString("装卸费"));
+        QCOMPARE(d.focusWidget(), static_cast<QWidget *>(d.MoneyTypeBox));
+
+        onNextModal([this](QWidget *modal) {
+            auto *picker = qobject_cast<TSelectMoneyTypeForm *>(modal);
+            QVERIFY(picker);
+            selectNode(*picker->tree(), findNode(*picker->tree(), "运输收入"));
+            picker->okButton()->click();
+        });
+        d.MoneyTypeBox->button()->click();
+        QCOMPARE(d.Query->fieldByName("MONEY_TYPE_ID").asText(), QString("M1"));
+        QCOMPARE(d.MoneyTypeBox->text(), QString("运输收入"));
+        QCOMPARE(d.focusWidget(), static_cast<QWidget *>(d.QXEdit1));
+
+        onNextModal([this](QWidget *modal) {
+            auto *picker = qobject_cast<TSelectDeptForm *>(modal);
+            QVERIFY(picker);
+            selectNode(*picker->tree(), findNode(*picker->tree(), "维修部"));
+            picker->okButton()->click();
+        });
+        d.DeptBox->button()->click();
+        QCOMPARE(d.Query->fieldByName("COMPANY_ID").asText(), QString("D2"));
+        QCOMPARE(d.DeptBox->text(), QString("维修部"));
+        QCOMPARE(d.focusWidget(), static_cast<QWidget *>(d.EmployeeBox));
+        QVERIFY2(messages->all.isEmpty(), qPrintable(messages->all.join(';')));
     }
 
     // The dialogs' look: captions, header (the served vehicle's plate when the screen gives
