@@ -212,8 +212,13 @@ TQXReportPages TQXReport::produce()
         for (TQXPrintedBand &band : page) {
             for (TQXPrintedItem &printed : band.items) {
                 if (printed.item->kind == TQXReportItem::Kind::SystemData
-                    && printed.item->systemKind == TQXReportItem::SystemKind::PageCount)
+                    && printed.item->systemKind == TQXReportItem::SystemKind::PageCount) {
+                    // The count is known only now: the item's print hook sees the final text.
                     printed.text = itemText(*printed.item);
+                    printed.font = printed.item->font;
+                    if (printed.item->OnPrint)
+                        printed.item->OnPrint(printed.text, printed.font);
+                }
             }
         }
     }

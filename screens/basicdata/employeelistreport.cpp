@@ -1,17 +1,11 @@
 #include "employeelistreport.h"
 
-#include "cjkfont.h"
 #include "dbhelpers.h"
-#include "printmargins.h"
+#include "listreport.h"
 #include "sqldialect.h"
-#include "tprevform.h"
-#include "tqxexcel.h"
 #include "tqxquery.h"
 #include "tqxquerymodel.h"
-#include "tqxreport.h"
-#include "tqxreportcolumns.h"
 
-#include <QAction>
 #include <QSet>
 
 namespace {
@@ -80,52 +74,19 @@ const TExcelFieldArray &EmployeeExportFields()
 void PrintEmployeeList(TQXQuery &employees, const QString &caption, QWidget *screen)
 {
     TQXQueryModel model(&employees);
-    TQXReport report(QStringLiteral("RepOperation"));
-    report.setTitle(ReportTitle);
-    report.setDataSet(&model);
-    ApplyStoredMargins(report);
-    for (TQXReportBand *band : {&report.pageHeader(), &report.detail(), &report.pageFooter()})
-        band->font = CjkFont(QStringLiteral("宋体"), 10);
-
-    const qreal width = report.bandArea().width();
-    TQXReportBand &header = report.pageHeader();
-    TQXReportItem *title = header.addSystemData(QRectF(0, 0, width, 10), TQXReportItem::SystemKind::Title);
-    title->alignment = Qt::AlignCenter;
-    title->font = CjkFont(QStringLiteral("宋体"), 16, true);
-    header.addLabel(QRectF(0, 10, width, 6), caption);
-    LayOutColumns(report,
-                  {{QStringLiteral("EMPLOYEE_ID"), QStringLiteral("编号"), 10},
-                   {QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("员工姓名"), 10},
-                   {QStringLiteral("COMPANY_NAME"), QStringLiteral("任职部门"), 16},
-                   {QStringLiteral("EMPLOYEE_POST"), QStringLiteral("职务"), 10},
-                   {QStringLiteral("EMPLOYEE_WORK_PHONE"), QStringLiteral("办公电话"), 12},
-                   {QStringLiteral("EMPLOYEE_HANDSET"), QStringLiteral("手机"), 12},
-                   {QStringLiteral("EMPLOYEE_FAMILY_PHONE"), QStringLiteral("家庭电话"), 12}},
-                  17, 8, 7);
-
-    TQXReportBand &footer = report.pageFooter();
-    footer.height = 10;
-    TQXReportItem *total = footer.addLabel(QRectF(0, 2, 40, 7), QString());
-    footer.addSystemData(QRectF(width / 2 - 20, 2, 30, 7), TQXReportItem::SystemKind::PageNumber, QStringLiteral("第"));
-    footer.addLabel(QRectF(width / 2 + 10, 2, 10, 7), QStringLiteral("页"));
-    footer.addSystemData(QRectF(width - 60, 2, 60, 7), TQXReportItem::SystemKind::Date, QStringLiteral("打印日期:"),
-                         Qt::AlignRight | Qt::AlignVCenter);
-    report.OnStartPage = [](TQXReport &pass) { pass.setRowTarget(RowTarget); };
-
-    const int pages = report.prepare();
-    total->text = QStringLiteral("共") + QString::number(pages) + QStringLiteral("页");
-
-    report.OnPreview = [screen, &model](TQXReport &shown) {
-        auto *window = new TPrevForm(screen);
-        window->QXExcel = new TQXExcel(window);
-        window->QXExcel->DataSet = &model;
-        window->QXExcel->ReportName = shown.title();
-        window->ExcelFields = EmployeeExportFields();
-        window->ExportID = true;
-        window->exportAction()->setVisible(true);
-        window->LoadPrintSettings(&shown, 20, 20);
-        window->attachReport(&shown);
-        window->show();
-    };
-    report.preview();
+    ListReportLayout layout;
+    layout.ReportName = QStringLiteral("RepOperation");
+    layout.Title = ReportTitle;
+    layout.HeadingLines = {caption};
+    layout.Columns = {{QStringLiteral("EMPLOYEE_ID"), QStringLiteral("编号"), 10},
+                      {QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("员工姓名"), 10},
+                      {QStringLiteral("COMPANY_NAME"), QStringLiteral("任职部门"), 16},
+                      {QStringLiteral("EMPLOYEE_POST"), QStringLiteral("职务"), 10},
+                      {QStringLiteral("EMPLOYEE_WORK_PHONE"), QStringLiteral("办公电话"), 12},
+                      {QStringLiteral("EMPLOYEE_HANDSET"), QStringLiteral("手机"), 12},
+                      {QStringLiteral("EMPLOYEE_FAMILY_PHONE"), QStringLiteral("家庭电话"), 12}};
+    layout.RowsPerPage = RowTarget;
+    layout.ExportFields = EmployeeExportFields();
+    layout.ExportNumbered = true;
+    PreviewListReport(layout, model, screen);
 }

@@ -18,6 +18,6 @@ const TExcelFieldArray &EmployeeExportFields();
 
 // Prints the employee list "单位员工资料列表" (report RepOperation) of `employees` as loaded,
 // captioned with `caption` (the selected department's path), through the preview window,
-// which offers the margin settings and the export of the list. Returns when the preview
-// has been closed.
+// which offers the margin settings and the export of the list. The preview keeps a copy of
+// the list; the call returns once it is shown.
 void PrintEmployeeList(TQXQuery &employees, const QString &caption, QWidget *screen);

@@ -4,14 +4,10 @@
 #include "chooseone.h"
 #include "cjkfont.h"
 #include "dbhelpers.h"
+#include "listreport.h"
 #include "messageservice.h"
-#include "tprevform.h"
-#include "tqxexcel.h"
-#include "tqxreport.h"
-#include "tqxreportcolumns.h"
 #include "treetable.h"
 
-#include <QAction>
 #include <QStandardItemModel>
 
 namespace {
@@ -118,49 +114,27 @@ void TCategoryPrint::preview(const QList<Row> &rows, bool sequence)
         list.appendRow(items);
     }
 
-    TQXReport report(sequence ? m_layout.sequenceReport : m_layout.report);
-    report.setTitle(m_layout.title);
-    report.setDataSet(&list);
-    for (TQXReportBand *band : {&report.pageHeader(), &report.detail(), &report.pageFooter()})
-        band->font = CjkFont(QStringLiteral("宋体"), 10);
-    const qreal width = report.bandArea().width();
-    report.pageHeader().height = 24;
-    report.pageHeader().addSystemData(QRectF(0, 0, width, 9), TQXReportItem::SystemKind::Title)->alignment = Qt::AlignCenter;
-    report.pageHeader().addLabel(QRectF(0, 9, width, 6), App().CompanyName);
-    QList<TQXReportColumn> columns{{m_table.nameColumn, nameHeading, 30}};
+    ListReportLayout layout;
+    layout.ReportName = sequence ? m_layout.sequenceReport : m_layout.report;
+    layout.Title = m_layout.title;
+    layout.HeadingLines = {App().CompanyName};
+    layout.TitleFont = CjkFont(QStringLiteral("宋体"), 10);
+    layout.TitleHeight = 9;
+    if (sequence)
+        layout.Columns.append({QString(), QStringLiteral("序号"), 5});
+    layout.Columns.append({m_table.nameColumn, nameHeading, 30});
     for (const Column &column : m_layout.columns) {
         if (!column.heading.isEmpty())
-            columns.append({column.field, column.heading, column.width});
+            layout.Columns.append({column.field, column.heading, column.width});
     }
-    if (sequence)
-        columns.prepend({QString(), QStringLiteral("序号"), 5});
-    LayOutColumns(report, columns, 16, 8, 7);
-    report.pageFooter().height = 10;
-    TQXReportItem *total = report.pageFooter().addLabel(QRectF(0, 2, 40, 7), QString());
-    report.pageFooter().addSystemData(QRectF(60, 2, 20, 7), TQXReportItem::SystemKind::PageNumber, QStringLiteral("第"));
-    report.pageFooter().addLabel(QRectF(80, 2, 10, 7), QStringLiteral("页"));
-    report.pageFooter().addSystemData(QRectF(width - 60, 2, 60, 7), TQXReportItem::SystemKind::Date, QStringLiteral("打印日期:"));
-    report.OnStartPage = [](TQXReport &pass) { pass.setRowTarget(35); };
-
-    const int pages = report.prepare();
-    total->text = QStringLiteral("共") + QString::number(pages) + QStringLiteral("页");
-
-    TExcelFieldArray exported{{m_table.nameColumn, QStringLiteral("C"),
-                               m_layout.nameExportCaption.isEmpty() ? m_layout.nameHeading : m_layout.nameExportCaption}};
+    layout.RowsPerPage = 35;
+    layout.ExportFields = {{m_table.nameColumn, QStringLiteral("C"),
+                            m_layout.nameExportCaption.isEmpty() ? m_layout.nameHeading : m_layout.nameExportCaption}};
     for (const Column &column : m_layout.columns) {
         if (!column.exportCaption.isEmpty())
-            exported.append({column.field, QStringLiteral("C"), column.exportCaption});
+            layout.ExportFields.append({column.field, QStringLiteral("C"), column.exportCaption});
     }
-    report.OnPreview = [this, &list, &exported, &exportName, sequence](TQXReport &shown) {
-        auto *window = new TPrevForm(m_owner);
-        window->QXExcel->DataSet = &list;
-        window->QXExcel->ReportName = exportName;
-        window->ExcelFields = exported;
-        window->ExportID = sequence;
-        window->exportAction()->setVisible(true);
-        window->LoadPrintSettings(&shown, 20, 20);
-        window->attachReport(&shown);
-        window->show();
-    };
-    report.preview();
+    layout.ExportNumbered = sequence;
+    layout.ExportName = exportName;
+    PreviewListReport(layout, list, m_owner);
 }

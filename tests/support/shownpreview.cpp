@@ -6,13 +6,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 ShownPreview ShownPreview::capture(const std::function<void()> &command, const QString &directory, int option,
                                    const std::function<void(TPrevForm &)> &inspect)
 {
     ShownPreview result;
-    // The print commands wait in event loops of their own: the windows are watched from a
+    // Print commands may wait in event loops of their own: the windows are watched from a
     // timer meanwhile.
     QTimer pump;
     QObject::connect(&pump, &QTimer::timeout, &pump, [&] {
@@ -40,5 +41,19 @@ ShownPreview ShownPreview::capture(const std::function<void()> &command, const Q
     });
     pump.start(20);
     command();
+    // A preview that owns its report outlives the command: wait until it has gone.
+    const auto previewLeft = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TPrevForm *>(widget))
+                return true;
+        }
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (previewLeft() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     return result;
 }

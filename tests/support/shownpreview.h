@@ -18,7 +18,7 @@ struct ShownPreview
     QString workbook;     // the file the export wrote; empty when it wrote none
     QPointer<TPrevForm> window;  // the last preview shown; null once it has been deleted
 
-    // Runs `command`, which returns when its preview window has gone. A print choice window
+    // Runs `command` and waits until its preview window has gone. A print choice window
     // is answered with `option`; a preview window is handed to `inspect`, its data exported
     // into `directory` (the workbook is not opened) and closed.
     static ShownPreview capture(const std::function<void()> &command, const QString &directory, int option = 0,

@@ -79,6 +79,7 @@ class TestTQXReport : public QObject
 private slots:
     void pageCounting_data();
     void pageCounting();
+    void pageCountPassesThroughItsPrintHook();
     void blankRowsPrintOnlyShapes();
     void hooksTotalsAndReplacedTexts();
     void printsTheQueryModelByFieldName();
@@ -139,6 +140,24 @@ void TestTQXReport::pageCounting()
         dataRows += countBands(page, TQXReportBand::Kind::Detail);
     }
     QCOMPARE(dataRows, rows);
+}
+
+// A footer "共" n "页" written by the page count's print hook, on every page, after the
+// count is known; a page-number hook runs as the page prints.
+void TestTQXReport::pageCountPassesThroughItsPrintHook()
+{
+    Fixture fixture(80);
+    fixture.pageCount->OnPrint = [](QString &text, QFont &font) {
+        text += QStringLiteral("页");
+        font.setBold(true);
+    };
+    const TQXReportPages produced = fixture.report.produce();
+    QVERIFY(produced.pageCount() > 1);
+    for (const auto &page : produced.pages) {
+        const TQXPrintedItem *printed = printedItem(page, fixture.pageCount);
+        QCOMPARE(printed->text, QStringLiteral("共%1页").arg(produced.pageCount()));
+        QVERIFY(printed->font.bold());
+    }
 }
 
 void TestTQXReport::blankRowsPrintOnlyShapes()
