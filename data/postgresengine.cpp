@@ -158,7 +158,7 @@ void PostgresEngine::upgradeSchema()
             QList<QPair<QString, QString>> blocking;
             for (int step = current + 1; step <= SchemaVersion::Current; ++step) {
                 const QString sql = SchemaVersion::BlockingRowsSql(step);
-                if (sql.isEmpty())
+                if (sql.isEmpty() || !tableNames().contains(QStringLiteral("QX_CAR_TABLE")))
                     continue;
                 QSqlQuery rows = run(sql);
                 while (rows.next())
@@ -169,9 +169,12 @@ void PostgresEngine::upgradeSchema()
                 m_upgradeNotice = SchemaVersion::BlockedNotice(blocking);
                 return;
             }
+            const QStringList tables = tableNames();
             for (int step = current + 1; step <= SchemaVersion::Current; ++step) {
-                for (const QString &statement : SchemaVersion::StepStatements(step))
-                    run(statement);
+                for (const SchemaVersion::Step &statement : SchemaVersion::StepStatements(step)) {
+                    if (tables.contains(statement.table))
+                        run(statement.statement);
+                }
             }
             run(versionFunction(SchemaVersion::Current));
         }

@@ -2,12 +2,13 @@
 
 namespace SchemaVersion {
 
-QStringList StepStatements(int version)
+QList<Step> StepStatements(int version)
 {
     if (version == 3)
-        return {QStringLiteral("DROP INDEX IF EXISTS QX_CAR_TABLE_CAR_ID"),
-                QStringLiteral("UPDATE SYS_PROGRAM_TABLE SET VERIFY_RIGHT = '是' WHERE COMPOSE_ID = 1 AND "
-                               "PROGRAM_NAME = '车辆资料录入编辑'")};
+        return {{QStringLiteral("QX_CAR_TABLE"), QStringLiteral("DROP INDEX IF EXISTS QX_CAR_TABLE_CAR_ID")},
+                {QStringLiteral("SYS_PROGRAM_TABLE"),
+                 QStringLiteral("UPDATE SYS_PROGRAM_TABLE SET VERIFY_RIGHT = '是' WHERE COMPOSE_ID = 1 AND "
+                                "PROGRAM_NAME = '车辆资料录入编辑'")}};
     return {};
 }
 

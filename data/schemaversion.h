@@ -15,9 +15,15 @@ namespace SchemaVersion {
 
 constexpr int Current = 3;
 
+// A statement of a step and the table it works on (skipped where the table is missing).
+struct Step
+{
+    QString table;
+    QString statement;
+};
 // Statements of the step to `version` that change data or drop what the schema no longer
 // lists; the indexes the schema lists are created after the steps.
-QStringList StepStatements(int version);
+QList<Step> StepStatements(int version);
 // A statement listing what stops the step to `version`: one row per conflicting row, the
 // conflicting value and the row's name, ordered by value; empty when nothing can.
 QString BlockingRowsSql(int version);

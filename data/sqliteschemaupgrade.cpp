@@ -222,7 +222,7 @@ QString SqliteSchemaUpgrade::apply(sqlite3 *db)
             // A consistent copy of the file as it is, kept beside it (a file in memory has none).
             const char *name = sqlite3_db_filename(db, "main");
             const QString file = name ? QString::fromUtf8(name) : QString();
-            if (!file.isEmpty()) {
+            if (!file.isEmpty() && !namesOf(db, QStringLiteral("table")).isEmpty()) {
                 const QString copy = CopyAsidePath(file, found);
                 QFile::remove(copy);
                 sqliteExecute(db, QStringLiteral("VACUUM INTO %1").arg(sqlText(copy)));
@@ -243,9 +243,12 @@ QString SqliteSchemaUpgrade::apply(sqlite3 *db)
                     if (!(summarize(db, table) == before))
                         throw EngineError(EngineCondition::Other, QStringLiteral("%1: the rebuilt table's rows differ").arg(table));
                 }
+                const QSet<QString> tables = namesOf(db, QStringLiteral("table"));
                 for (int step = current + 1; step <= CurrentVersion; ++step) {
-                    for (const QString &statement : SchemaVersion::StepStatements(step))
-                        sqliteExecute(db, statement);
+                    for (const SchemaVersion::Step &statement : SchemaVersion::StepStatements(step)) {
+                        if (tables.contains(statement.table))
+                            sqliteExecute(db, statement.statement);
+                    }
                 }
                 sqliteExecute(db, QStringLiteral("PRAGMA user_version=%1").arg(CurrentVersion));
             }

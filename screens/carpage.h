@@ -34,8 +34,8 @@ public:
     virtual TQXDataSource *PageSource() const = 0;
 
     // Whether the page offers the find command; if so, FindSetup readies the find dialog
-    // for the page (fields, base statement, caption) and ApplyFind stores the condition
-    // ("" for none) and reloads the page's list.
+    // for the page (fields, base statement, caption; called when the dialog served another
+    // page last) and ApplyFind stores the condition ("" for none) and reloads the page's list.
     virtual bool Findable() const { return false; }
     virtual void FindSetup(TFindFormDialog &) {}
     virtual void ApplyFind(const QString &) {}

@@ -10,6 +10,7 @@
 #include "messageservice.h"
 #include "programparameters.h"
 #include "tfindformdialog.h"
+#include "tqxfindform.h"
 #include "tqxdatasource.h"
 #include "tqxdbgrid.h"
 #include "tqxpagecontrol.h"
@@ -107,12 +108,12 @@ TCarForm::TCarForm(QWidget *owner, const QList<CarPageFactory> &detailPages) : T
         connect(page->PageQuery(), &TQXDataset::stateChanged, this, [this] { UpdateLeftPanel(); });
         m_detailPages.push_back(std::move(page));
     }
-    QPointer<TQXDataSource> *slots[] = {&PageControl1->DataSource1, &PageControl1->DataSource2, &PageControl1->DataSource3,
+    QPointer<TQXDataSource> *sourceSlots[] = {&PageControl1->DataSource1, &PageControl1->DataSource2, &PageControl1->DataSource3,
                                         &PageControl1->DataSource4, &PageControl1->DataSource5, &PageControl1->DataSource6,
                                         &PageControl1->DataSource7};
     const QList<CarPage *> pages = Pages();
-    for (qsizetype i = 0; i < pages.size() && i < qsizetype(std::size(slots)); ++i)
-        *slots[i] = pages.at(i)->PageSource();
+    for (qsizetype i = 0; i < pages.size() && i < qsizetype(std::size(sourceSlots)); ++i)
+        *sourceSlots[i] = pages.at(i)->PageSource();
     PageControl1->OnChanging = [this](int target) { return PageChanging(target); };
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (m_shown)
@@ -123,6 +124,7 @@ TCarForm::TCarForm(QWidget *owner, const QList<CarPageFactory> &detailPages) : T
 
     FindFormDialog->SetFieldsData(Query->FieldsData);
     FindFormDialog->Caption = QStringLiteral("车辆资料");
+    m_findPage = m_vehiclePage.get();
 
     m_mode = DisplayMode::Category;
     RunCommand([this] {
@@ -134,6 +136,11 @@ TCarForm::TCarForm(QWidget *owner, const QList<CarPageFactory> &detailPages) : T
 
 TCarForm::~TCarForm()
 {
+    // The queries are closed as the screen goes: nothing may call back into the pages then.
+    DS->OnStateChange = nullptr;
+    Query->AfterScroll = nullptr;
+    for (const auto &page : m_detailPages)
+        disconnect(page->PageQuery(), nullptr, this, nullptr);
     // The pages' widgets belong to the page control; the pages go before it.
     m_detailPages.clear();
 }
@@ -389,10 +396,14 @@ void TCarForm::button_editClick()
 void TCarForm::button_findClick()
 {
     CarPage *page = CurrentPage();
+    // The dialog keeps the conditions of its last search while it serves the same page.
+    const bool samePage = m_findPage == page;
     if (isVehiclePage(page)) {
-        // The dialog may have been set up for another page since.
-        FindFormDialog->SetFieldsData(Query->FieldsData);
-        FindFormDialog->Caption = QStringLiteral("车辆资料");
+        if (!samePage) {
+            FindFormDialog->SetFieldsData(Query->FieldsData);
+            FindFormDialog->Caption = QStringLiteral("车辆资料");
+        }
+        m_findPage = page;
         FindFormDialog->BaseSQL.clear();
         TQXTreeListForm::button_findClick();
         page->FindText = FindLine->text();
@@ -400,7 +411,9 @@ void TCarForm::button_findClick()
     }
     if (!page->Findable())
         return;
-    page->FindSetup(*FindFormDialog);
+    if (!samePage)
+        page->FindSetup(*FindFormDialog);
+    m_findPage = page;
     if (!FindFormDialog->Execute())
         return;
     const QString condition = FindFormDialog->AllData()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "carpage.h"
+#include "carpages.h"
 #include "tqxtreelistform.h"
 
 #include <QList>
@@ -83,4 +83,5 @@ private:
     std::vector<std::unique_ptr<CarPage>> m_detailPages;
     int m_shownPage = 0;
     bool m_shown = false;
+    CarPage *m_findPage = nullptr;  // the page the find dialog is set up for
 };

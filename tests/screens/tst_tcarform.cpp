@@ -6,6 +6,7 @@
 #include "tcarform.h"
 #include "tfindformdialog.h"
 #include "tprevform.h"
+#include "tqxchild.h"
 #include "tqxdatasource.h"
 #include "tqxdbcomboedit.h"
 #include "tqxdbedit.h"
@@ -177,6 +178,8 @@ private slots:
         App().TodayText = "2006-08-31";
         run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
             "VALUES('U1',1,1,'是','是','是','是')");
+        // Vehicle numbers typed unless a test turns numbering on.
+        run("UPDATE SYS_ID_TABLE SET AUTO_ID = '否' WHERE NAME_ID = '车辆编号'");
         addFleetTrees();
         addVehicle("A1", "00001", "京A1", "解放", "T11", "D11", "李四");
         addVehicle("A2", "00002", "京A2", "东风", "T1", "D2");
@@ -214,7 +217,7 @@ private slots:
     // a vehicle added there takes the department, never a root category.
     void departmentModeFilesUnderDepartments()
     {
-        run("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('车辆显示方式','2')");
+        run("UPDATE SYS_ID_TABLE SET AUTO_ID = '2' WHERE NAME_ID = '车辆显示方式'");
         open();
         QCOMPARE(screen->Mode(), TCarForm::DisplayMode::Department);
         QCOMPARE(screen->QXTreeView->topLevelItem(0)->text(0), QString("本公司"));
@@ -302,8 +305,6 @@ private slots:
     void numberingDrawsTheVehicleNumber()
     {
         run("UPDATE SYS_ID_TABLE SET AUTO_ID = '是' WHERE NAME_ID = '车辆编号'");
-        if (cell("SELECT COUNT(*) FROM SYS_ID_TABLE WHERE NAME_ID = '车辆编号'") == "0")
-            run("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('车辆编号','是')");
         open();
         QVERIFY(screen->NumbersGenerated());
         select({"客车"});
@@ -479,7 +480,7 @@ private slots:
             FindEditors &editors = form.editors();
             editors.fieldBox->setCurrentIndex(editors.fieldBox->findText("车辆状态"));
             editors.operatorBox->setCurrentIndex(editors.operatorBox->findText("等于"));
-            editors.textBox->setText("在用");
+            editors.popupBox->setText("在用");
             form.AddCondition();
             form.ButtonOKClick();
         });
@@ -493,10 +494,12 @@ private slots:
         answerChoices({1});
         onModal<TQXFindForm>([](TQXFindForm &form) {
             FindEditors &editors = form.editors();
-            form.Clear();
+            // The status condition of the last search is offered again: replaced.
+            form.conditionList()->setCurrentRow(0);
+            form.RemoveCondition();
             editors.fieldBox->setCurrentIndex(editors.fieldBox->findText("驾驶员"));
             editors.operatorBox->setCurrentIndex(editors.operatorBox->findText("相似"));
-            editors.textBox->setText("李");
+            editors.popupBox->setText("李");
             form.AddCondition();
             form.ButtonOKClick();
         });
