@@ -178,7 +178,7 @@ private slots:
             Plain plain(path);
             QCOMPARE(SqliteSchemaUpgrade::version(plain.db), version);
             QCOMPARE(plain.value(QStringLiteral("SELECT type FROM pragma_table_info('QX_CAR_WORK_TABLE') WHERE name = 'VERIFY_NAME'")),
-                     QString("VARCHAR(10)"));
+                     QString(version < 2 ? "VARCHAR(10)" : "VARCHAR(20)"));
         }
         openAsTheProgram(dataDir);
 
