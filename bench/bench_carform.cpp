@@ -25,6 +25,7 @@
 #include "benchsupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
