@@ -117,6 +117,17 @@ int main(int argc, char **argv)
     const auto [ourRoot, rawRoot] = pairedMedians([&] { load(*screen.Query, rootList); },
                                                   [&] { raw.read(joined(QString()), TQXDataset::FirstPageSize); }, Repeats);
     report("carform_first_rows", ourRoot, "ms", "sqlite3_join_first_page", rawRoot);
+    {
+        TQXQuery alone;
+        CarFields::SetUpQuery(alone);
+        const auto [a, b] = pairedMedians([&] { load(alone, rootList); }, [&] { raw.read(joined(QString()), TQXDataset::FirstPageSize); }, Repeats);
+        report("X_query_alone_root", a, "ms", "raw", b);
+        const auto [c, d] = pairedMedians([&] { alone.CloseQuery(); alone.setSql(rootList); alone.OpenQuery(); }, [&] { raw.read(joined(QString()), TQXDataset::FirstPageSize); }, Repeats);
+        report("X_open_only_root", c, "ms", "raw", d);
+        TQXQuery plain;
+        const auto [e, f] = pairedMedians([&] { plain.CloseQuery(); plain.setSql(rootList); plain.OpenQuery(); }, [&] { raw.read(rootList, TQXDataset::FirstPageSize); }, Repeats);
+        report("X_plain_open_root", e, "ms", "raw_plain", f);
+    }
     std::printf("# root: %d vehicles listed\n", screen.Query->recordCount());
 
     // ---- A category's subtree with a find condition ---------------------------------------------

@@ -90,8 +90,8 @@ TCarForm::TCarForm(QWidget *owner, const QList<CarPageFactory> &detailPages) : T
     CarList = new TQXDBGrid(TreePanel);
     CarList->setObjectName(QStringLiteral("DBGridCarList"));
     CarList->SetFieldsData(CarFields::ListFieldsData());
-    CarList->setDataSource(DS);
     CarList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CarList->horizontalHeader()->hide();
     CarList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CarList->horizontalHeader()->setStretchLastSection(true);
     CarList->hide();
@@ -121,6 +121,7 @@ TCarForm::TCarForm(QWidget *owner, const QList<CarPageFactory> &detailPages) : T
     });
     // The verify button belongs to the page shown, not to the vehicle query's state.
     DS->ButtonCheck = nullptr;
+    button_check->setText(QStringLiteral("审核"));
 
     FindFormDialog->SetFieldsData(Query->FieldsData);
     FindFormDialog->Caption = QStringLiteral("车辆资料");
@@ -217,6 +218,11 @@ void TCarForm::UpdateLeftPanel()
     if (OwnNodeOnly)
         OwnNodeOnly->setVisible(vehicle);
     CarList->setVisible(!vehicle);
+    // The list follows the vehicle query only while it shows.
+    if (vehicle && CarList->dataSource())
+        CarList->setDataSource(nullptr);
+    else if (!vehicle && !CarList->dataSource())
+        CarList->setDataSource(DS);
     if (vehicle)
         SpeedButton1->setText(m_mode == DisplayMode::Department ? QStringLiteral("按所属部门显示") : CategoryRoot);
     else
