@@ -5,6 +5,8 @@
 //                             and category names as look-up fields and the plate-and-model
 //                             field): open, and the first 30 rows as a grid shows them;
 //                             reference: the same rows joined to both name tables, first page
+//   carform_query_first_rows  the same through the vehicle query alone (no screen, no grids
+//                             and footers); same reference
 //   carform_subtree_find_rows the list of a category subtree with a find condition (status
 //                             and driver) as the screen loads it for the selected node;
 //                             reference: that statement stepped directly, first page
@@ -117,16 +119,14 @@ int main(int argc, char **argv)
     const auto [ourRoot, rawRoot] = pairedMedians([&] { load(*screen.Query, rootList); },
                                                   [&] { raw.read(joined(QString()), TQXDataset::FirstPageSize); }, Repeats);
     report("carform_first_rows", ourRoot, "ms", "sqlite3_join_first_page", rawRoot);
+    // The same list through the vehicle query alone (look-ups and calculated field, no
+    // screen): what the dataset costs apart from the grids and their footers.
     {
         TQXQuery alone;
         CarFields::SetUpQuery(alone);
-        const auto [a, b] = pairedMedians([&] { load(alone, rootList); }, [&] { raw.read(joined(QString()), TQXDataset::FirstPageSize); }, Repeats);
-        report("X_query_alone_root", a, "ms", "raw", b);
-        const auto [c, d] = pairedMedians([&] { alone.CloseQuery(); alone.setSql(rootList); alone.OpenQuery(); }, [&] { raw.read(joined(QString()), TQXDataset::FirstPageSize); }, Repeats);
-        report("X_open_only_root", c, "ms", "raw", d);
-        TQXQuery plain;
-        const auto [e, f] = pairedMedians([&] { plain.CloseQuery(); plain.setSql(rootList); plain.OpenQuery(); }, [&] { raw.read(rootList, TQXDataset::FirstPageSize); }, Repeats);
-        report("X_plain_open_root", e, "ms", "raw_plain", f);
+        const auto [ourQuery, rawQuery] = pairedMedians([&] { load(alone, rootList); },
+                                                        [&] { raw.read(joined(QString()), TQXDataset::FirstPageSize); }, Repeats);
+        report("carform_query_first_rows", ourQuery, "ms", "sqlite3_join_first_page", rawQuery);
     }
     std::printf("# root: %d vehicles listed\n", screen.Query->recordCount());
 

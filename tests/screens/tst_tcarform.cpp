@@ -289,7 +289,7 @@ private slots:
                  QString("T2|D2|金龙|张三"));
         QVERIFY(cell("SELECT CAR_RECORD_ID FROM QX_CAR_TABLE WHERE CAR_ID = ?", {plate}).startsWith('A'));
 
-        // A bad date and an over-long note are refused; the stored vehicle stays as it was.
+        // An over-long note and a bad date are refused; the stored vehicle stays as it was.
         press(Qt::Key_F6);
         screen->Query->fieldByName("NOTE").setAsText(QString(81, QChar(0x8F66)));
         messages->clear();
@@ -297,7 +297,16 @@ private slots:
         QCOMPARE(screen->Query->state(), TQXDataset::State::Edit);
         QCOMPARE(messages->all.size(), 1);
         press(Qt::Key_F9);
-        QCOMPARE(cell("SELECT COUNT(*) FROM QX_CAR_TABLE WHERE NOTE IS NULL AND CAR_ID = ?", {plate}), QString("1"));
+        press(Qt::Key_F6);
+        boxes().BuyDate->setFocus();
+        type("2006-13-45");
+        messages->clear();
+        press(Qt::Key_F8);
+        QCOMPARE(screen->Query->state(), TQXDataset::State::Edit);
+        QCOMPARE(messages->all.size(), 1);
+        press(Qt::Key_F9);
+        QCOMPARE(cell("SELECT COUNT(*) FROM QX_CAR_TABLE WHERE NOTE IS NULL AND CAR_BUY_DATE IS NULL AND CAR_ID = ?", {plate}),
+                 QString("1"));
     }
 
     // With vehicle numbering on, the number is drawn (highest plus one, five digits) and its
