@@ -2,6 +2,7 @@
 
 #include "backupcommands.h"
 #include "producttitle.h"
+#include "tcarform.h"
 #include "tcartypeform.h"
 #include "tcarworktypeform.h"
 #include "tdatarebuildform.h"
@@ -24,6 +25,8 @@ void RegisterProgramScreens(ScreenRegistry &registry)
     registry.add(QStringLiteral("DataRebuildForm"), [](const ScreenRequest &request) -> QWidget * {
         return new TDataRebuildForm(request.owner, ProductTitle);
     });
+    registry.add(QStringLiteral("CarForm"),
+                 [](const ScreenRequest &request) -> QWidget * { return new TCarForm(request.owner); });
     registry.add(QStringLiteral("CarTypeForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TCarTypeForm(request.owner); });
     registry.add(QStringLiteral("CarWorkTypeForm"),

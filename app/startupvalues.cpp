@@ -4,6 +4,7 @@
 #include "databaseengine.h"
 #include "dbhelpers.h"
 #include "filehelpers.h"
+#include "messageservice.h"
 #include "producttitle.h"
 #include "settingsstore.h"
 
@@ -37,6 +38,10 @@ void SetUpApplicationValues()
 
     DatabaseEngine &database = DatabaseEngine::byName(MainDatabaseName);
     database.connect();
+    // A data file that could not be upgraded opens as it is: say which rows stop it.
+    const QString notice = database.takeUpgradeNotice();
+    if (!notice.isEmpty())
+        ShowWarning(notice);
 
     // A server database has no directory of its own; the alias then holds its address.
     App().DataDir = database.dataDir().isEmpty() ? QString() : GetAliasPath(MainAliasName);

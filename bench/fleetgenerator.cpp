@@ -227,7 +227,10 @@ void Generator::vehicles(int count)
         const QDateTime moment = bought.addSecs(qint64(i) * 3607);
         char order[16], plate[16], engine[24];
         std::snprintf(order, sizeof order, "%05d", i + 1);
-        std::snprintf(plate, sizeof plate, "A%c%04d", 'A' + i % 26, between(0, 9999));
+        // Plates are unique (the schema says so): the letter and the number follow the
+        // vehicle's position; the draw is kept so that the rest of the data stays the same.
+        between(0, 9999);
+        std::snprintf(plate, sizeof plate, "A%c%04d", 'A' + i % 26, (i / 26) % 10000);
         std::snprintf(engine, sizeof engine, "EN%08d", between(0, 99999999));
         m_vehicleIds.push_back(key("A", moment, i));
         m_vehicleDepartments.push_back("D" + std::to_string(i % 5 + 1));

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 class QSqlError;
 
@@ -55,6 +56,10 @@ public:
     // Closes every result and the connection; afterwards no file of the database is open.
     void disconnect();
     bool isConnected() const;
+    // What opening the database left for the user to read: a database made by an earlier
+    // version whose stored rows stop its upgrade opens as it is, with this notice naming
+    // the rows. Empty when there is none; taking it empties it.
+    QString takeUpgradeNotice() { return std::exchange(m_upgradeNotice, QString()); }
     // The connection, connecting on first use.
     QSqlDatabase database();
 
@@ -116,6 +121,7 @@ protected:
     explicit DatabaseEngine(QString databaseName);
     // Opens the connection named databaseName(); raises on failure.
     virtual void openConnection() = 0;
+    QString m_upgradeNotice;
 
 private:
     QString m_databaseName;

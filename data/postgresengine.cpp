@@ -2,6 +2,7 @@
 
 #include "engineerror.h"
 #include "schemadefinition.h"
+#include "schemaversion.h"
 
 #include <QRegularExpression>
 #include <QHash>
@@ -57,7 +58,25 @@ QStringList PostgresEngine::schemaStatements()
         "CREATE OR REPLACE FUNCTION gbk_width(t TEXT) RETURNS INTEGER LANGUAGE SQL IMMUTABLE STRICT PARALLEL SAFE AS "
         "$$ SELECT 2 * char_length(t) - char_length(regexp_replace(t, '[^\\x01-\\x7F]', '', 'g')) $$")};
     statements << SchemaDefinition::shipped().createStatements(SchemaDefinition::Engine::Postgres);
+    statements << versionFunction(SchemaVersion::Current);
     return statements;
+}
+
+QString PostgresEngine::versionFunction(int version)
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION ruvelo_schema_version() RETURNS INTEGER LANGUAGE SQL IMMUTABLE AS "
+                          "$$ SELECT %1 $$").arg(version);
+}
+
+int PostgresEngine::schemaVersion()
+{
+    QSqlQuery found = run(QStringLiteral(
+        "SELECT COUNT(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+        "WHERE p.proname = 'ruvelo_schema_version' AND n.nspname = current_schema()"));
+    if (!found.next() || found.value(0).toInt() == 0)
+        return 2;  // made before the server recorded its version
+    QSqlQuery version = run(QStringLiteral("SELECT ruvelo_schema_version()"));
+    return version.next() ? version.value(0).toInt() : 2;
 }
 
 void PostgresEngine::openConnection()
@@ -114,9 +133,9 @@ QStringList PostgresEngine::schemaChanges()
                 statements << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT width_%2, ADD ").arg(table.name, column.name)
                         + SchemaDefinition::widthCheck(column);
         }
-        for (const QStringList &columns : table.indexes) {
-            if (!indexes.contains(SchemaDefinition::indexName(table, columns).toUpper()))
-                statements << SchemaDefinition::createIndexStatement(table, columns);
+        for (const SchemaIndex &index : SchemaDefinition::indexesOf(table)) {
+            if (!indexes.contains(index.name.toUpper()))
+                statements << index.statement;
         }
     }
     return statements;
@@ -126,11 +145,39 @@ void PostgresEngine::upgradeSchema()
 {
     // One query on every connection; what a newer version changes is done once, by the
     // first client that finds it missing, under a lock that other clients wait for.
-    if (schemaChanges().isEmpty())
+    const int found = schemaVersion();
+    if (found > SchemaVersion::Current)
+        throw EngineError(EngineCondition::OpenFailed, SchemaVersion::NewerRefusal(found));
+    if (found == SchemaVersion::Current && schemaChanges().isEmpty())
         return;
     try {
         Transaction transaction(*this);
         run(QStringLiteral("SELECT pg_advisory_xact_lock(727274)"));
+        const int current = schemaVersion();
+        if (current < SchemaVersion::Current) {
+            QList<QPair<QString, QString>> blocking;
+            for (int step = current + 1; step <= SchemaVersion::Current; ++step) {
+                const QString sql = SchemaVersion::BlockingRowsSql(step);
+                if (sql.isEmpty() || !tableNames().contains(QStringLiteral("QX_CAR_TABLE")))
+                    continue;
+                QSqlQuery rows = run(sql);
+                while (rows.next())
+                    blocking.append({rows.value(0).toString(), rows.value(1).toString()});
+            }
+            if (!blocking.isEmpty()) {
+                // Nothing is changed: the database works as it is until the rows are corrected.
+                m_upgradeNotice = SchemaVersion::BlockedNotice(blocking);
+                return;
+            }
+            const QStringList tables = tableNames();
+            for (int step = current + 1; step <= SchemaVersion::Current; ++step) {
+                for (const SchemaVersion::Step &statement : SchemaVersion::StepStatements(step)) {
+                    if (tables.contains(statement.table))
+                        run(statement.statement);
+                }
+            }
+            run(versionFunction(SchemaVersion::Current));
+        }
         for (const QString &statement : schemaChanges())
             run(statement);
         transaction.commit();

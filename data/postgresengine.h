@@ -31,6 +31,10 @@ public:
 
     // The statements that would bring the database up to the schema; none when it is current.
     QStringList schemaChanges();
+    // The layout version the database records (2 for a database made before it recorded one).
+    int schemaVersion();
+    // The statement that records `version` in the database.
+    static QString versionFunction(int version);
 
 protected:
     void openConnection() override;

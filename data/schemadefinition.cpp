@@ -110,9 +110,12 @@ SchemaDefinition SchemaDefinition::parse(const QString &text)
         } else if (word == QLatin1String("audit")) {
             addAudit(*current);
         } else if (word == QLatin1String("index")) {
-            if (words.size() != 2)
+            if (words.size() == 3 && words[2] == QLatin1String("unique"))
+                current->uniqueIndexes.append(words[1].split(QLatin1Char(',')));
+            else if (words.size() == 2)
+                current->indexes.append(words[1].split(QLatin1Char(',')));
+            else
                 fail();
-            current->indexes.append(words[1].split(QLatin1Char(',')));
         } else {
             const QString type = words.value(1).toUpper();
             if (type == QLatin1String("TEXT")) {
@@ -157,8 +160,8 @@ QStringList SchemaDefinition::createStatements(Engine engine) const
         if (!table.unique.isEmpty())
             parts << QStringLiteral("UNIQUE (%1)").arg(table.unique.join(QLatin1Char(',')));
         statements << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table.name, parts.join(QLatin1String(",\n  ")));
-        for (const QStringList &index : table.indexes)
-            statements << createIndexStatement(table, index);
+        for (const SchemaIndex &index : indexesOf(table))
+            statements << index.statement;
     }
     return statements;
 }
@@ -188,6 +191,18 @@ QString SchemaDefinition::indexName(const SchemaTable &table, const QStringList 
 QString SchemaDefinition::createIndexStatement(const SchemaTable &table, const QStringList &columns)
 {
     return QStringLiteral("CREATE INDEX %1 ON %2(%3)").arg(indexName(table, columns), table.name, columns.join(QLatin1Char(',')));
+}
+
+QList<SchemaIndex> SchemaDefinition::indexesOf(const SchemaTable &table)
+{
+    QList<SchemaIndex> indexes;
+    for (const QStringList &columns : table.indexes)
+        indexes.append({indexName(table, columns), createIndexStatement(table, columns)});
+    for (const QStringList &columns : table.uniqueIndexes) {
+        const QString name = indexName(table, columns) + QStringLiteral("_UNIQUE");
+        indexes.append({name, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2(%3)").arg(name, table.name, columns.join(QLatin1Char(',')))});
+    }
+    return indexes;
 }
 
 QStringList SchemaDefinition::shippedRows()

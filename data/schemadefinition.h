@@ -19,6 +19,14 @@ struct SchemaTable
     QStringList unique;
     QList<SchemaColumn> columns;
     QList<QStringList> indexes;
+    QList<QStringList> uniqueIndexes;  // "index COL[,COL...] unique"
+};
+
+// An index of the schema: its name and the statement that creates it.
+struct SchemaIndex
+{
+    QString name;
+    QString statement;
 };
 
 class SchemaDefinition
@@ -44,6 +52,8 @@ public:
     // The name and statement of one of a table's indexes.
     static QString indexName(const SchemaTable &table, const QStringList &columns);
     static QString createIndexStatement(const SchemaTable &table, const QStringList &columns);
+    // Every index of a table, plain and unique (a unique index is named <table>_<columns>_UNIQUE).
+    static QList<SchemaIndex> indexesOf(const SchemaTable &table);
     QStringList sqliteStatements() const { return createStatements(Engine::Sqlite); }
 
     // The shipped rows as statements.

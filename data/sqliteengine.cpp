@@ -146,7 +146,7 @@ void SqliteEngine::openFile(bool create)
     // fails leaves the file as it was, its journal mode included.
     try {
         if (handle && !create)
-            SqliteSchemaUpgrade::apply(handle);
+            m_upgradeNotice = SqliteSchemaUpgrade::apply(handle);
         // WAL lets readers and one writer work side by side; a read-only file keeps its mode.
         probe.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         probe = QSqlQuery();

@@ -3,8 +3,10 @@
 #include "engineerror.h"
 #include "schemadefinition.h"
 #include "sqliteapi.h"
+#include "sqldialect.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <sqlite3.h>
@@ -160,9 +162,9 @@ QStringList SqliteSchemaUpgrade::missingIndexes(sqlite3 *db)
     for (const SchemaTable &table : SchemaDefinition::shipped().tables()) {
         if (!tables.contains(table.name.toUpper()))
             continue;
-        for (const QStringList &columns : table.indexes) {
-            if (!indexes.contains(SchemaDefinition::indexName(table, columns).toUpper()))
-                statements << SchemaDefinition::createIndexStatement(table, columns);
+        for (const SchemaIndex &index : SchemaDefinition::indexesOf(table)) {
+            if (!indexes.contains(index.name.toUpper()))
+                statements << index.statement;
         }
     }
     return statements;
@@ -183,27 +185,80 @@ SqliteSchemaUpgrade::TableSummary SqliteSchemaUpgrade::summarize(sqlite3 *db, co
     return summary;
 }
 
-void SqliteSchemaUpgrade::apply(sqlite3 *db)
+QString SqliteSchemaUpgrade::CopyAsidePath(const QString &file, int version)
 {
-    if (version(db) >= CurrentVersion && missingIndexes(db).isEmpty())
-        return;
+    return file + QStringLiteral(".version%1").arg(version);
+}
+
+QString SqliteSchemaUpgrade::blockingRows(sqlite3 *db)
+{
+    if (!namesOf(db, QStringLiteral("table")).contains(QStringLiteral("QX_CAR_TABLE")))
+        return QString();
+    QList<QPair<QString, QString>> rows;
+    for (int step = version(db) + 1; step <= CurrentVersion; ++step) {
+        const QString sql = SchemaVersion::BlockingRowsSql(step);
+        if (sql.isEmpty())
+            continue;
+        SqliteStatement statement(db, sql);
+        while (statement.next())
+            rows.append({statement.text(0), statement.text(1)});
+    }
+    return rows.isEmpty() ? QString() : SchemaVersion::BlockedNotice(rows);
+}
+
+QString SqliteSchemaUpgrade::apply(sqlite3 *db)
+{
+    const int found = version(db);
+    if (found > CurrentVersion)
+        throw EngineError(EngineCondition::OpenFailed, SchemaVersion::NewerRefusal(found));
+    if (found >= CurrentVersion && missingIndexes(db).isEmpty())
+        return QString();
+    QString notice;
     try {
+        if (found < CurrentVersion) {
+            notice = blockingRows(db);
+            if (!notice.isEmpty())
+                return notice;
+            // A consistent copy of the file as it is, kept beside it (a file in memory has none).
+            const char *name = sqlite3_db_filename(db, "main");
+            const QString file = name ? QString::fromUtf8(name) : QString();
+            if (!file.isEmpty() && !namesOf(db, QStringLiteral("table")).isEmpty()) {
+                const QString copy = CopyAsidePath(file, found);
+                QFile::remove(copy);
+                sqliteExecute(db, QStringLiteral("VACUUM INTO %1").arg(sqlText(copy)));
+            }
+        }
         sqliteExecute(db, QStringLiteral("PRAGMA foreign_keys=OFF"));
         sqliteExecute(db, QStringLiteral("BEGIN IMMEDIATE"));
         try {
-            // Another copy of the program may have upgraded the file while this one waited.
-            if (version(db) < CurrentVersion) {
+            // Another copy of the program may have upgraded the file while this one waited,
+            // or stored rows that stop the upgrade.
+            const int current = version(db);
+            if (current < CurrentVersion)
+                notice = blockingRows(db);
+            if (notice.isEmpty() && current < CurrentVersion) {
                 for (const QString &table : tablesToRebuild(db)) {
                     const TableSummary before = summarize(db, table);
                     rebuildTable(db, table);
                     if (!(summarize(db, table) == before))
                         throw EngineError(EngineCondition::Other, QStringLiteral("%1: the rebuilt table's rows differ").arg(table));
                 }
+                const QSet<QString> tables = namesOf(db, QStringLiteral("table"));
+                for (int step = current + 1; step <= CurrentVersion; ++step) {
+                    for (const SchemaVersion::Step &statement : SchemaVersion::StepStatements(step)) {
+                        if (tables.contains(statement.table))
+                            sqliteExecute(db, statement.statement);
+                    }
+                }
                 sqliteExecute(db, QStringLiteral("PRAGMA user_version=%1").arg(CurrentVersion));
             }
-            for (const QString &statement : missingIndexes(db))
-                sqliteExecute(db, statement);
-            sqliteExecute(db, QStringLiteral("COMMIT"));
+            if (notice.isEmpty()) {
+                for (const QString &statement : missingIndexes(db))
+                    sqliteExecute(db, statement);
+                sqliteExecute(db, QStringLiteral("COMMIT"));
+            } else {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
         } catch (...) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
@@ -214,4 +269,5 @@ void SqliteSchemaUpgrade::apply(sqlite3 *db)
         throw EngineError(EngineCondition::OpenFailed,
                           QStringLiteral("数据文件升级失败,数据文件没有改变: %1").arg(failure.message()));
     }
+    return notice;
 }

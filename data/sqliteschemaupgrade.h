@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schemaversion.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -17,11 +19,17 @@ struct sqlite3;
 // Version 2: the columns that receive the signed-on user's name (CREATE_NAME, EDIT_NAME,
 // VERIFY_NAME) are declared as wide as USE_NAME; in general a text column the file
 // declares narrower than the schema is widened (by the same rebuild; values unchanged).
+// Version 3: the steps of SchemaVersion (unique plate, the verify right of the vehicle
+// program). A file whose rows stop a step (two vehicles with one plate) is not upgraded at
+// all: it opens as it is and the user is told which rows to correct.
 // Indexes the schema lists but the file lacks are created as well.
+//
+// Before a file of an earlier version is changed, a consistent copy of it is kept beside it
+// (CopyAsidePath). A file newer than this program is refused.
 class SqliteSchemaUpgrade
 {
 public:
-    static constexpr int CurrentVersion = 2;
+    static constexpr int CurrentVersion = SchemaVersion::Current;
 
     struct TableSummary
     {
@@ -31,8 +39,14 @@ public:
     };
 
     // Upgrades the file behind `db` when needed. Raises EngineError(OpenFailed) when the
-    // upgrade fails; the file is then unchanged.
-    static void apply(sqlite3 *db);
+    // upgrade fails or the file is newer than the program; the file is then unchanged.
+    // Returns the notice for the user when stored rows stop the upgrade (the file is then
+    // unchanged and stays at its version), otherwise an empty text.
+    static QString apply(sqlite3 *db);
+    // The copy kept of `file` before it is upgraded from `version`.
+    static QString CopyAsidePath(const QString &file, int version);
+    // The notice for the rows that stop the upgrade of the file behind `db`; empty if none.
+    static QString blockingRows(sqlite3 *db);
 
     // What the upgrade would do, without doing it: the tables to rebuild and the indexes to
     // create.

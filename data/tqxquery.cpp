@@ -591,22 +591,31 @@ void TQXQuery::DeleteRecord()
         ShowWarning(QStringLiteral("没有TableName或LSQLEND"));
         throw AbortError();
     }
+    QString refusal;
     try {
         DatabaseEngine &db = engine();
         DatabaseEngine::Transaction transaction(db);
         RecordWriter writer(db, m_tableName, statements);
         deleteDetailRows(keyOldValue);
-        if (generated && (SqlType == urStandard || SqlSave))
-            writer.remove(m_keyCondition);
-        else if (!statements.DeleteSQL.isEmpty())
-            writer.applyDelete(record);
-        transaction.commit();
+        if (DeleteRefusal)
+            refusal = DeleteRefusal();
+        if (refusal.isEmpty()) {
+            if (generated && (SqlType == urStandard || SqlSave))
+                writer.remove(m_keyCondition);
+            else if (!statements.DeleteSQL.isEmpty())
+                writer.applyDelete(record);
+            transaction.commit();
+        }
     } catch (const AbortError &) {
         throw;
     } catch (const std::exception &failure) {
         if (explainedFailure(failure) || !generated)
             throw;
         ShowWarning(QStringLiteral("数据删除过程发生错误"));
+        throw AbortError();
+    }
+    if (!refusal.isEmpty()) {
+        ShowWarning(refusal);
         throw AbortError();
     }
 

@@ -103,6 +103,10 @@ public:
     std::function<void()> AfterPost;
     std::function<void()> BeforeDelete;  // confirmed, nothing deleted yet
     std::function<void()> AfterDelete;
+    // Runs inside the delete's transaction, after the detail rows (DetailTable) went and
+    // before the record goes, so that what it reads cannot change before the delete
+    // commits. A non-empty text refuses: the transaction is rolled back, then the text shown.
+    std::function<QString()> DeleteRefusal;
     std::function<void()> AfterCancel;
     std::function<void()> AfterOpen;
     // A write through the statements as given failed (the record stays in edit).

@@ -155,7 +155,9 @@ QString FindCondition::build(const TFieldsData &entry, const QString &op, const 
         return compare(col, entry, op, value, !m_simple);
     if (kind == QLatin1String("LS"))
         return compare(col, entry, op, value, !m_simple) + QStringLiteral(") ");
-    if (kind == QLatin1String("DT"))
+    // A "DS" entry without a look-up table names the column itself (a value chosen from a
+    // list): it compares as "DT".
+    if (kind == QLatin1String("DT") || (kind == QLatin1String("DS") && entry.LookupTable.isEmpty()))
         return compare(col, entry, op, value, false);
     if (kind == QLatin1String("D")) {
         if (entry.DataKind == QLatin1String("C"))

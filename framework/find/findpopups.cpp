@@ -19,6 +19,17 @@ bool RunPicker(QDialog &picker)
     return picker.exec() == QDialog::Accepted;
 }
 
+bool RunRecordNodePicker(TTreePickDialog &picker, const QString &rootRefusal, const QString &rootId)
+{
+    if (!RunPicker(picker))
+        return false;
+    if (picker.SelectedId == rootId) {
+        ShowWarning(rootRefusal);
+        return false;
+    }
+    return true;
+}
+
 bool PickEmployeeForFind(TSelectEmployeeForm &picker, QString &display, QString &result)
 {
     if (!RunPicker(picker))

@@ -8,6 +8,7 @@ class QWidget;
 class TSelectCategoryForm;
 class TSelectDeptForm;
 class TSelectEmployeeForm;
+class TTreePickDialog;
 
 // The pop-ups the screens' PopupWindow handlers open for the find dialogs. Each writes a
 // display text and a result only when the user confirms, and leaves both unchanged
@@ -47,3 +48,10 @@ bool PickListForFind(const QString &table, QString &boxText, QString &result, QW
 
 // Brings a picker forward and runs it modally; true on OK.
 bool RunPicker(QDialog &picker);
+
+// The tree root ("G001") stands for every node and files no record: a picker that sets a
+// record's category (or another node that is no root row) runs through this, which refuses
+// the root with `rootRefusal` (the screen's add message). True when a node other than
+// `rootId` was chosen; the choice is then the picker's SelectedId and SelectedName.
+bool RunRecordNodePicker(TTreePickDialog &picker, const QString &rootRefusal,
+                         const QString &rootId = QStringLiteral("G001"));

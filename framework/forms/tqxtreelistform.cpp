@@ -390,6 +390,8 @@ TTreePickDialog *TQXTreeListForm::CreateMovePicker()
 
 void TQXTreeListForm::Button_OtherClick()
 {
+    if (!nodeSelectedFor(NodeForMove))
+        return;
     if (!Query->isActive() || Query->isEmpty()
         || (!MoveKeyField.isEmpty() && Query->fieldByName(MoveKeyField).asText().isEmpty())) {
         ShowWarning(MoveEmptyMessage);
@@ -401,22 +403,23 @@ void TQXTreeListForm::Button_OtherClick()
     }
     if (!m_movePicker)
         m_movePicker = CreateMovePicker();
-    if (!RunPicker(*m_movePicker))
+    // Records moved by their own field pair are filed under a category, never its root.
+    const QString idField = MoveIdField.isEmpty() ? NodeIdField : MoveIdField;
+    const QString nameField = MoveIdField.isEmpty() ? NodeNameField : MoveNameField;
+    const bool rootAllowed = MoveIdField.isEmpty() && RootIsRecord;
+    if (rootAllowed ? !RunPicker(*m_movePicker)
+                    : !RunRecordNodePicker(*m_movePicker, AddRootMessage, MoveIdField.isEmpty() ? RootId : QStringLiteral("G001")))
         return;
     const QString picked = m_movePicker->SelectedId;
-    if (!RootIsRecord && picked == RootId) {
-        ShowWarning(AddRootMessage);
-        return;
-    }
-    if (picked == Query->fieldByName(NodeIdField).asText())
+    if (picked == Query->fieldByName(idField).asText())
         return;
     // A move, not an edit by the user: no record rules, no edit stamps.
     Query->NoCheck = true;
     Query->EditRecord();
     try {
-        Query->fieldByName(NodeIdField).setAsText(picked);
-        if (!NodeNameField.isEmpty())
-            Query->fieldByName(NodeNameField).setAsText(m_movePicker->SelectedName);
+        Query->fieldByName(idField).setAsText(picked);
+        if (!nameField.isEmpty())
+            Query->fieldByName(nameField).setAsText(m_movePicker->SelectedName);
         Query->SaveRecord();
     } catch (...) {
         // The user did not start this edit: a failed move leaves the record as it was.

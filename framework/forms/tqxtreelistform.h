@@ -50,7 +50,7 @@ public:
     };
     // Commands refused with NoNodeMessage while no node is selected (the find command always
     // is).
-    enum NodeCommand { NodeForAdd = 1, NodeForEdit = 2, NodeForDelete = 4, NodeForPrint = 8 };
+    enum NodeCommand { NodeForAdd = 1, NodeForEdit = 2, NodeForDelete = 4, NodeForPrint = 8, NodeForMove = 16 };
 
     struct SortChoice
     {
@@ -83,6 +83,10 @@ public:
     // "移动".
     QString NodeIdField;
     QString NodeNameField;
+    // "移动" files the record by this field pair instead (a category while the tree shows
+    // another table); the picker is then CreateMovePicker's and its root is refused.
+    QString MoveIdField;
+    QString MoveNameField;
 
     // Sort orders offered by "排序选择窗口" (three to six); cancelling keeps SortTail.
     QList<SortChoice> SortChoices;

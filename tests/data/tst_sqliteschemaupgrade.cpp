@@ -4,6 +4,7 @@
 #include "postgresengine.h"
 #include "recordwriter.h"
 #include "schemadefinition.h"
+#include "schemaversion.h"
 #include "sqliteengine.h"
 #include "sqliteschemaupgrade.h"
 #include "testdatabase.h"
@@ -65,7 +66,8 @@ private:
     // A data directory holding an earlier version's file: its schema, shipped rows and
     // three rows in every table (one of them filled to the widths), as that version wrote them.
     // Version 0 checked widths with the program's own function; version 1 wrote the same
-    // tables with plain declared widths (the audit names still ten characters wide).
+    // tables with plain declared widths (the audit names still ten characters wide);
+    // version 2 declared the audit names as wide as USE_NAME.
     QString previousVersionDir(int version = 0)
     {
         const QString dataDir = newDataDir();
@@ -74,11 +76,16 @@ private:
         if (!dump.open(QIODevice::ReadOnly))
             qFatal("fixture missing");
         QByteArray script = dump.readAll();
-        if (version == 1) {
+        if (version >= 1) {
             script = QString::fromUtf8(script)
                          .remove(QRegularExpression(QStringLiteral(" CONSTRAINT width_\\w+ CHECK \\(gbk_width\\(\\w+\\) <= \\d+\\)")))
                          .toUtf8();
-            script.append("PRAGMA user_version=1;");
+            if (version == 2)
+                script = QString::fromUtf8(script)
+                             .replace(QRegularExpression(QStringLiteral("\\b(CREATE_NAME|EDIT_NAME|VERIFY_NAME) VARCHAR\\(10\\)")),
+                                      QStringLiteral("\\1 VARCHAR(20)"))
+                             .toUtf8();
+            script.append(QStringLiteral("PRAGMA user_version=%1;").arg(version).toUtf8());
         }
         sqlite3 *db = nullptr;
         sqlite3_open(SqliteEngine::filePath(dataDir).toUtf8().constData(), &db);
@@ -156,6 +163,7 @@ private slots:
         QTest::addColumn<int>("version");
         QTest::newRow("version 0") << 0;
         QTest::newRow("version 1") << 1;
+        QTest::newRow("version 2") << 2;
     }
 
     void upgradeKeepsEveryRow()
@@ -170,12 +178,21 @@ private slots:
             Plain plain(path);
             QCOMPARE(SqliteSchemaUpgrade::version(plain.db), version);
             QCOMPARE(plain.value(QStringLiteral("SELECT type FROM pragma_table_info('QX_CAR_WORK_TABLE') WHERE name = 'VERIFY_NAME'")),
-                     QString("VARCHAR(10)"));
+                     QString(version < 2 ? "VARCHAR(10)" : "VARCHAR(20)"));
         }
         openAsTheProgram(dataDir);
 
-        QCOMPARE(summaries(path), before);
+        // The file as it was is kept beside it.
+        QCOMPARE(summaries(SqliteSchemaUpgrade::CopyAsidePath(path, version)), before);
         Plain plain(path);
+        // The vehicle program offers the verify right now; every other row is as it was.
+        const QString vehicleProgram = QStringLiteral("FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 1");
+        QCOMPARE(plain.value("SELECT VERIFY_RIGHT " + vehicleProgram), QString("是"));
+        QVERIFY(plain.run("UPDATE SYS_PROGRAM_TABLE SET VERIFY_RIGHT = '否' WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 1"));
+        QCOMPARE(summaries(path), before);
+        // Plates are unique.
+        QVERIFY(!plain.run(QStringLiteral("UPDATE QX_CAR_TABLE SET CAR_ID = 'Z1AR输公司' WHERE rowid = 2")));
+        QVERIFY(plain.error().contains(QLatin1String("UNIQUE")));
         QCOMPARE(SqliteSchemaUpgrade::version(plain.db), SqliteSchemaUpgrade::CurrentVersion);
         QCOMPARE(plain.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%gbk_width%'")), QString("0"));
         // The columns that receive the signed-on user's name are as wide as USE_NAME now.
@@ -215,6 +232,125 @@ private slots:
         QCOMPARE(fileHash(path), before);
         Plain plain(path);
         QCOMPARE(SqliteSchemaUpgrade::version(plain.db), 0);
+    }
+
+    // A file whose vehicles share a plate cannot be made unique: it opens as it is (nothing
+    // changed, no copy made), the notice names the vehicles, and once the plate is corrected
+    // the next opening upgrades it.
+    void duplicatePlatesStopTheUpgrade()
+    {
+        const QString dataDir = previousVersionDir(2);
+        const QString path = SqliteEngine::filePath(dataDir);
+        {
+            Plain plain(path);
+            QVERIFY(plain.run(QStringLiteral("UPDATE QX_CAR_TABLE SET CAR_ID = 'Z1AR输公司' WHERE rowid = 3")));
+            QVERIFY(plain.run(QStringLiteral("UPDATE QX_CAR_TABLE SET CAR_ORDER_ID = NULL WHERE rowid = 3")));
+        }
+        const QByteArray before = fileHash(path);
+        {
+            SqliteEngine engine(QStringLiteral("upgrade-test"), dataDir);
+            engine.connect();
+            const QString notice = engine.takeUpgradeNotice();
+            QVERIFY2(notice.contains(QStringLiteral("车辆牌号重复")), qPrintable(notice));
+            QVERIFY2(notice.contains(QStringLiteral("Z1AR输公司: Z1AR输公司, Z3AR车辆运输公司")), qPrintable(notice));
+            QCOMPARE(engine.takeUpgradeNotice(), QString());
+            // The file works as it is.
+            QSqlQuery rows = engine.run(QStringLiteral("SELECT COUNT(*) FROM QX_CAR_TABLE"));
+            QVERIFY(rows.next());
+            QCOMPARE(rows.value(0).toInt(), 3);
+            rows = QSqlQuery();
+            engine.disconnect();
+        }
+        QCOMPARE(fileHash(path), before);
+        QVERIFY(!QFile::exists(SqliteSchemaUpgrade::CopyAsidePath(path, 2)));
+        {
+            Plain plain(path);
+            QCOMPARE(SqliteSchemaUpgrade::version(plain.db), 2);
+            QVERIFY(plain.run(QStringLiteral("UPDATE QX_CAR_TABLE SET CAR_ID = 'Z3AR' WHERE rowid = 3")));
+        }
+        SqliteEngine engine(QStringLiteral("upgrade-test"), dataDir);
+        engine.connect();
+        QCOMPARE(engine.takeUpgradeNotice(), QString());
+        engine.disconnect();
+        Plain plain(path);
+        QCOMPARE(SqliteSchemaUpgrade::version(plain.db), SqliteSchemaUpgrade::CurrentVersion);
+    }
+
+    // A file of a later version is refused and left alone.
+    void newerFileIsRefused()
+    {
+        const QString dataDir = newDataDir();
+        Installation::createDatabase(dataDir);
+        const QString path = SqliteEngine::filePath(dataDir);
+        {
+            Plain plain(path);
+            QVERIFY(plain.run(QStringLiteral("PRAGMA user_version=%1").arg(SqliteSchemaUpgrade::CurrentVersion + 1)));
+        }
+        const QByteArray before = fileHash(path);
+        try {
+            openAsTheProgram(dataDir);
+            QFAIL("a newer file should be refused");
+        } catch (const EngineError &failure) {
+            QCOMPARE(failure.condition(), EngineCondition::OpenFailed);
+            QVERIFY2(failure.message().contains(QStringLiteral("比本程序的版本")), qPrintable(failure.message()));
+        }
+        QCOMPARE(fileHash(path), before);
+    }
+
+    // The server records its version the same way: a database of the previous version is
+    // upgraded by the first client, one whose plates clash is left as it was with the notice,
+    // a newer one is refused.
+    void serverVersionSteps_data() { TestDatabase::addBackendRows(); }
+    void serverVersionSteps()
+    {
+        QFETCH(QString, backend);
+        TestDatabase db(backend);
+        auto *server = dynamic_cast<PostgresEngine *>(&db.engine());
+        if (!server)
+            QSKIP("the server's version");
+        QCOMPARE(server->schemaVersion(), SchemaVersion::Current);
+        // As the previous version made it.
+        const auto makePrevious = [server] {
+            server->run(QStringLiteral("DROP FUNCTION ruvelo_schema_version()"));
+            server->run(QStringLiteral("DROP INDEX QX_CAR_TABLE_CAR_ID_UNIQUE"));
+            server->run(QStringLiteral("CREATE INDEX QX_CAR_TABLE_CAR_ID ON QX_CAR_TABLE(CAR_ID)"));
+            server->run(QStringLiteral("UPDATE SYS_PROGRAM_TABLE SET VERIFY_RIGHT = '否' WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 1"));
+        };
+        const auto value = [server](const QString &sql) {
+            QSqlQuery query = server->run(sql);
+            return query.next() ? query.value(0).toString() : QStringLiteral("<no row>");
+        };
+        makePrevious();
+        server->run(QStringLiteral("INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID,CAR_ORDER_ID,CAR_ID) VALUES('A1','00001','京A1')"));
+        server->run(QStringLiteral("INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID,CAR_ORDER_ID,CAR_ID) VALUES('A2','00002','京A1')"));
+        server->disconnect();
+        server->connect();
+        const QString notice = server->takeUpgradeNotice();
+        QVERIFY2(notice.contains(QStringLiteral("京A1: 00001, 00002")), qPrintable(notice));
+        QCOMPARE(server->schemaVersion(), 2);
+        QCOMPARE(value(QStringLiteral("SELECT VERIFY_RIGHT FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 1")),
+                 QString("否"));
+
+        server->run(QStringLiteral("UPDATE QX_CAR_TABLE SET CAR_ID = '京A2' WHERE CAR_RECORD_ID = 'A2'"));
+        server->disconnect();
+        server->connect();
+        QCOMPARE(server->takeUpgradeNotice(), QString());
+        QCOMPARE(server->schemaVersion(), SchemaVersion::Current);
+        QCOMPARE(server->schemaChanges(), QStringList());
+        QCOMPARE(value(QStringLiteral("SELECT VERIFY_RIGHT FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 1")),
+                 QString("是"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'qx_car_table_car_id'")), QString("0"));
+        QVERIFY_THROWS_EXCEPTION(EngineError, server->run(QStringLiteral("UPDATE QX_CAR_TABLE SET CAR_ID = '京A1'")));
+
+        server->run(PostgresEngine::versionFunction(SchemaVersion::Current + 1));
+        server->disconnect();
+        try {
+            server->connect();
+            QFAIL("a newer database should be refused");
+        } catch (const EngineError &failure) {
+            QCOMPARE(failure.condition(), EngineCondition::OpenFailed);
+            QVERIFY2(failure.message().contains(QStringLiteral("比本程序的版本")), qPrintable(failure.message()));
+        }
     }
 
     // What a stranger's tool does to a file the program made.

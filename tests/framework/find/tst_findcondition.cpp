@@ -15,6 +15,8 @@ private slots:
     void operatorTable();
     void conditionText_data();
     void conditionText();
+    void listColumnWithoutLookupComparesItself_data();
+    void listColumnWithoutLookupComparesItself();
     void userValuesFindWhatWasMeant_data();
     void userValuesFindWhatWasMeant();
     void dateConditionsRun_data();
@@ -165,6 +167,33 @@ void TestFindCondition::conditionText()
                             .LookupName = QStringLiteral("COMPANY_NAME")};
     const FindCondition condition(typeFor(dialect), dialectFor(dialect), simple);
     QCOMPARE(condition.build(entry, op, value, popupResult), expected);
+}
+
+// A "DS" entry that names no look-up table (driver, vehicle status: values chosen from a
+// list) compares its own column as "DT" does, never a sub-select over an empty table name.
+void TestFindCondition::listColumnWithoutLookupComparesItself_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("dialect");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("like") << "Like " << "张" << int(SqliteStandard) << "CAR_DRIVER_EMPLOYEE Like  '%张%'";
+    QTest::newRow("equal") << "= " << "在用" << int(Server) << "CAR_DRIVER_EMPLOYEE =  '在用'";
+    QTest::newRow("quote") << "<> " << "O'x" << int(PostgresStandard) << "CAR_DRIVER_EMPLOYEE <>  'O''x'";
+}
+
+void TestFindCondition::listColumnWithoutLookupComparesItself()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, value);
+    QFETCH(int, dialect);
+    QFETCH(QString, expected);
+    TFieldsData entry{.FieldName = QStringLiteral("CAR_DRIVER_EMPLOYEE"), .Caption = QStringLiteral("驾驶员"),
+                      .FindKind = QStringLiteral("DS")};
+    const FindCondition condition(typeFor(dialect), dialectFor(dialect), false);
+    QCOMPARE(condition.build(entry, op, value, QString()), expected);
+    entry.FindKind = QStringLiteral("DT");
+    QCOMPARE(condition.build(entry, op, value, QString()), expected);
 }
 
 // Conditions built from awkward values run on the engine and find exactly the value typed.

@@ -1,0 +1,15 @@
+#include "carpages.h"
+
+#include "tqxquery.h"
+
+bool CarPage::IsEditing() const
+{
+    const TQXQuery *query = PageQuery();
+    return query && query->isEditing();
+}
+
+QList<CarPageFactory> CarDetailPages()
+{
+    // In tab order: pictures, documents, work tasks, repairs - each added with its class.
+    return {};
+}

@@ -1,0 +1,237 @@
+#include "carvehiclepage.h"
+
+#include "appvalues.h"
+#include "datepicking.h"
+#include "findpopups.h"
+#include "recordcommands.h"
+#include "tagproperty.h"
+#include "tcarform.h"
+#include "tqxdatasource.h"
+#include "tqxdbcomboedit.h"
+#include "tqxdbedit.h"
+#include "tqxndbgrid.h"
+#include "tqxquery.h"
+#include "tselectcartypeform.h"
+#include "tselectdeptform.h"
+#include "tselecteditform.h"
+#include "tselectemployeeform.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString RootRefusal = QStringLiteral("必须选择一个车辆类别节点");
+
+TQXDBComboEdit *comboOf(QWidget *box)
+{
+    return qobject_cast<TQXDBComboEdit *>(box);
+}
+
+} // namespace
+
+CarVehiclePage::CarVehiclePage(TCarForm &screen) : m_screen(screen)
+{
+    m_widget = new QWidget;
+    m_widget->setObjectName(QStringLiteral("TabSheetCar"));
+    auto *fields = new QWidget(m_widget);
+    fields->setObjectName(QStringLiteral("CarFieldsPanel"));
+    Fields = CarFields::Build(screen.DS, fields, true);
+
+    DBGrid1 = new TQXNDBGrid(m_widget);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetFieldsData(screen.Query->FieldsData);
+    DBGrid1->setDataSource(screen.DS);
+    DBGrid1->SetLayoutOwner(QStringLiteral("CarForm"), App().UserID, QStringLiteral("SYS_CAR1_TABLE"));
+
+    SpeedButton4 = new QPushButton(QStringLiteral("事务提醒资料"), m_widget);
+    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+    // The reminders dialog comes with the reminder records; until then the button is not offered.
+    SpeedButton4->hide();
+    screen.DS->SpeedButton4 = SpeedButton4;
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(SpeedButton4);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(m_widget);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(fields);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    hookPickers();
+}
+
+CarVehiclePage::~CarVehiclePage() = default;
+
+int CarVehiclePage::Key() const
+{
+    return Qt::Key_A;
+}
+
+TQXQuery *CarVehiclePage::PageQuery() const
+{
+    return m_screen.Query;
+}
+
+TQXDataSource *CarVehiclePage::PageSource() const
+{
+    return m_screen.DS;
+}
+
+void CarVehiclePage::Arrange(bool departmentMode)
+{
+    CarFields::Arrange(Fields, departmentMode);
+}
+
+void CarVehiclePage::SetNumbering(bool generated)
+{
+    if (!generated) {
+        m_screen.Query->ActiveControl = Fields.OrderId->objectName();
+        return;
+    }
+    SetTag(Fields.OrderId, 2);
+    Fields.OrderId->setFocusPolicy(Qt::NoFocus);
+    for (QWidget *blue : {static_cast<QWidget *>(Fields.OrderId), Fields.OrderCaption}) {
+        QPalette palette = blue->palette();
+        palette.setColor(QPalette::Text, Qt::blue);
+        palette.setColor(QPalette::WindowText, Qt::blue);
+        blue->setPalette(palette);
+    }
+    m_screen.Query->ActiveControl = Fields.CarId->objectName();
+}
+
+bool CarVehiclePage::editing() const
+{
+    return m_screen.Query->isEditing();
+}
+
+TSelectEmployeeForm *CarVehiclePage::EmployeePicker()
+{
+    if (!m_employees)
+        m_employees = new TSelectEmployeeForm(&m_screen);
+    return m_employees;
+}
+
+TSelectDeptForm *CarVehiclePage::DeptPicker()
+{
+    if (!m_depts) {
+        m_depts = new TSelectDeptForm(&m_screen);
+        m_depts->RootId = QStringLiteral("G001");
+        m_depts->RootName = App().CompanyName;
+    }
+    return m_depts;
+}
+
+TSelectCarTypeForm *CarVehiclePage::CarTypePicker()
+{
+    if (!m_carTypes)
+        m_carTypes = new TSelectCarTypeForm(&m_screen);
+    return m_carTypes;
+}
+
+void CarVehiclePage::hookPickers()
+{
+    const auto onButton = [this](QWidget *box, bool (CarVehiclePage::*pick)()) {
+        QObject::connect(comboOf(box), &TQXComboEdit::buttonClicked, &m_screen,
+                         [this, pick] { RecordCommands::Run(&m_screen, [this, pick] { (this->*pick)(); }); });
+    };
+    onButton(Fields.Status, &CarVehiclePage::pickStatus);
+    onButton(Fields.Driver, &CarVehiclePage::pickDriver);
+    onButton(Fields.Company, &CarVehiclePage::pickDept);
+    onButton(Fields.CarType, &CarVehiclePage::pickCarType);
+    onButton(Fields.BuyDate, &CarVehiclePage::pickBuyDate);
+    // Enter in an empty status or date box opens its picker; otherwise the focus moves on.
+    const auto onEmptyEnter = [this](QWidget *box, bool (CarVehiclePage::*pick)()) {
+        comboOf(box)->OnSelect = [this, box, pick](bool &keepFocus) {
+            keepFocus = false;
+            if (editing() && comboOf(box)->text().trimmed().isEmpty())
+                RecordCommands::Run(&m_screen, [&] { keepFocus = (this->*pick)(); });
+        };
+    };
+    onEmptyEnter(Fields.Status, &CarVehiclePage::pickStatus);
+    comboOf(Fields.BuyDate)->OnSelect = [this](bool &keepFocus) {
+        keepFocus = false;
+        if (!editing() || !comboOf(Fields.BuyDate)->text().trimmed().isEmpty())
+            return;
+        // A date chosen lets the focus move on; a cancelled calendar keeps it.
+        RecordCommands::Run(&m_screen, [&] { keepFocus = !chooseBuyDate(); });
+    };
+}
+
+bool CarVehiclePage::pickStatus()
+{
+    if (!editing())
+        return false;
+    TSelectEditForm picker(&m_screen);
+    picker.SetupList(QStringLiteral("CAR_STATUS"), QStringLiteral("车辆状态"), QStringLiteral(" QX_CAR_STATUS_TABLE "));
+    picker.query()->OpenQuery();
+    if (!RunPicker(picker))
+        return false;
+    m_screen.Query->fieldByName(QStringLiteral("CAR_STATUS")).setAsText(picker.SelectedValue());
+    Fields.Driver->setFocus();
+    return true;
+}
+
+bool CarVehiclePage::pickDriver()
+{
+    if (!editing())
+        return false;
+    TSelectEmployeeForm &picker = *EmployeePicker();
+    if (!RunPicker(picker))
+        return false;
+    const TQXField *name = picker.listQuery()->findField(QStringLiteral("EMPLOYEE_NAME"));
+    TQXQuery &q = *m_screen.Query;
+    q.fieldByName(QStringLiteral("CAR_DRIVER_EMPLOYEE")).setAsText(name ? name->asText() : QString());
+    q.fieldByName(QStringLiteral("COMPANY_ID")).setAsText(picker.SelectedDeptId);
+    q.fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(picker.SelectedDeptName);
+    (m_screen.Mode() == TCarForm::DisplayMode::Department ? Fields.CarType : Fields.Company)->setFocus();
+    return true;
+}
+
+bool CarVehiclePage::pickDept()
+{
+    if (!editing())
+        return false;
+    TSelectDeptForm &picker = *DeptPicker();
+    if (!RunPicker(picker))
+        return false;
+    m_screen.Query->fieldByName(QStringLiteral("COMPANY_ID")).setAsText(picker.SelectedId);
+    m_screen.Query->fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(picker.SelectedName);
+    Fields.Load->setFocus();
+    return true;
+}
+
+bool CarVehiclePage::pickCarType()
+{
+    if (!editing())
+        return false;
+    TSelectCarTypeForm &picker = *CarTypePicker();
+    if (!RunRecordNodePicker(picker, RootRefusal))
+        return false;
+    m_screen.Query->fieldByName(QStringLiteral("CAR_TYPE_ID")).setAsText(picker.SelectedId);
+    m_screen.Query->fieldByName(QStringLiteral("CAR_TYPE_NAME")).setAsText(picker.SelectedName);
+    Fields.Load->setFocus();
+    return true;
+}
+
+bool CarVehiclePage::pickBuyDate()
+{
+    if (!chooseBuyDate())
+        return false;
+    Fields.BuyMoney->setFocus();
+    return true;
+}
+
+bool CarVehiclePage::chooseBuyDate()
+{
+    if (!editing())
+        return false;
+    const QDate workingDate = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
+    const QString chosen = PickDate(comboOf(Fields.BuyDate)->text(), workingDate.isValid() ? workingDate : QDate::currentDate());
+    if (chosen.isEmpty())
+        return false;
+    m_screen.Query->fieldByName(QStringLiteral("CAR_BUY_DATE")).setAsText(chosen);
+    return true;
+}
