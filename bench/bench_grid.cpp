@@ -58,6 +58,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -88,6 +89,17 @@ public:
     QString existingDirectory(const QString &, const QString &, QObject *) override { return {}; }
     bool openWithDefaultApplication(const QString &, QObject *) override { return false; }
 };
+
+// The whole display as a person sees it (under a virtual display: import -window root).
+void rootShot(const QString &shots, const QString &name)
+{
+    if (shots.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QApplication::processEvents();
+    const QString path = QDir(shots).filePath(name);
+    const int code = QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+    std::printf("# %s %s\n", qPrintable(path), code == 0 ? "saved" : "NOT saved");
+}
 
 void printPlan(RawConnection &raw, const char *what, const QString &sql)
 {
@@ -294,6 +306,10 @@ int main(int argc, char **argv)
         paint();
         whileComputing = grid.shownFooterText(QStringLiteral("WORK_MONEY"));
     }, 5);
+    if (!shots.isEmpty())
+        QDir().mkpath(shots);
+    list.open(listSql);
+    rootShot(shots, QStringLiteral("list-opened.png"));
     report("list_first_rows", ourFirst, "ms", "sqlite3_first_page_same_sql", rawFirst);
     std::printf("# first rows: %d rows held, money footer then \"%s\"\n", list.query.loadedRowCount(),
                 qPrintable(whileComputing));
@@ -308,6 +324,7 @@ int main(int argc, char **argv)
         paint();
     }, 3);
     report("list_footer_ready", ourFooter, "ms", "sqlite3_best_plan_aggregate", rawBest);
+    rootShot(shots, QStringLiteral("list-footer-ready.png"));
     report("list_footer_ready_same_sql", ourFooter, "ms", "sqlite3_same_aggregate", rawSame);
     std::printf("# footer %s, money %s; exact: %s\n", qPrintable(grid.footerText(QStringLiteral("WORK_ID"))),
                 qPrintable(grid.footerText(QStringLiteral("WORK_MONEY"))),
@@ -332,6 +349,7 @@ int main(int argc, char **argv)
         rawWrite.exec("COMMIT");
     }, 9);
     report("list_save_task", ourSave, "ms", "sqlite3_update_transaction", rawSave);
+    rootShot(shots, QStringLiteral("list-saved.png"));
     const int queriesBefore = grid.footerQueries();
     const double ourCancel = median([&] {
         list.query.EditRecord();
@@ -374,6 +392,16 @@ int main(int argc, char **argv)
         paint();
     });
     report("list_ctrl_end", ourEnd, "ms", "sqlite3_step_every_row", rawEnd);
+    rootShot(shots, QStringLiteral("list-end.png"));
+    // A task saved at the end of the list, the footer adjusted at once.
+    list.query.EditRecord();
+    list.query.fieldByName(QStringLiteral("NOTE")).setAsText(QStringLiteral("末行保存"));
+    const double endSave = milliseconds([&] {
+        list.query.SaveRecord();
+        paint();
+    });
+    std::printf("# saved the last task in %.3f ms\n", endSave);
+    rootShot(shots, QStringLiteral("list-end-saved.png"));
     std::printf("# Ctrl+End: row %d of %d current; memory %.0f MB -> %.0f MB\n", list.query.currentRow() + 1,
                 list.query.loadedRowCount(), endBefore, rssMegabytes());
     list.query.CloseQuery();
