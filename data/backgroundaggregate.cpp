@@ -84,6 +84,8 @@ quint64 BackgroundAggregate::start(const QString &databaseName, const QString &s
                         values << query.value(i);
                 } else {
                     error = query.lastError().text();
+                    if (error.trimmed().isEmpty())
+                        error = QStringLiteral("The aggregate gave no row");
                 }
                 QMutexLocker lock(&worker->mutex);
                 worker->handle = nullptr;

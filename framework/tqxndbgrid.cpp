@@ -1,6 +1,5 @@
 #include "tqxndbgrid.h"
 
-#include "apperror.h"
 #include "backgroundaggregate.h"
 #include "databaseengine.h"
 #include "exceptionhandler.h"
@@ -89,9 +88,23 @@ TQXNDBGrid::TQXNDBGrid(QWidget *parent) : DataGridView(parent)
     m_footer->raise();
     m_aggregate = new BackgroundAggregate(this);
     connect(m_aggregate, &BackgroundAggregate::resultReady, this, &TQXNDBGrid::totalsArrived);
-    connect(m_aggregate, &BackgroundAggregate::failed, this, [this](quint64, const QString &message) {
-        forgetTotals();
-        HandleException(this, DatabaseError(message));
+    connect(m_aggregate, &BackgroundAggregate::failed, this, [this](quint64, const QString &) {
+        // The worker's connection failed or was stopped: the screen's own connection gives
+        // the figures (and reports a failure of the statement itself).
+        TQXDataset *ds = dataSet();
+        if (!ds || ds->state() == TQXDataset::State::Inactive || ds->sql() != m_totalsSql)
+            return;
+        try {
+            QSqlQuery result = DatabaseEngine::byName(ds->databaseName()).run(FooterAggregateSql(ds->sql(), m_totalsFields));
+            QVariantList values;
+            if (result.next()) {
+                for (int i = 0; i <= m_totalsFields.size(); ++i)
+                    values << result.value(i);
+            }
+            totalsArrived(m_aggregate->ticket(), values);
+        } catch (...) {
+            HandleCurrentException(this);
+        }
     });
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TQXNDBGrid::columnResized);

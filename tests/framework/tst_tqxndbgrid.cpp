@@ -255,7 +255,8 @@ void TestTQXNDBGrid::footerAdjustsToWrites()
     const auto expectExact = [&](const char *step) {
         const QString from = QStringLiteral(" FROM QX_CAR_WORK_TABLE") + where;
         const QString count = GetFieldValue(MainDatabaseName, QStringLiteral("SELECT COUNT(*)") + from);
-        QVERIFY2(grid.shownFooterText(QStringLiteral("WORK_ID")) == QStringLiteral("共%1条").arg(count.toInt()), step);
+        QVERIFY2(grid.shownFooterText(QStringLiteral("WORK_ID")) == QStringLiteral("共%1条").arg(FormatMoney(10, false, count.toDouble())),
+                 step);
         QVERIFY2(grid.shownFooterText(QStringLiteral("WORK_MONEY"))
                      == FormatMoney(2, false, sqlNumber(QStringLiteral("SELECT SUM(WORK_MONEY)") + from)), step);
         QVERIFY2(grid.shownFooterText(QStringLiteral("WORK_PAY_MONEY"))
