@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <atomic>
 #include <sqlite3.h>
 
 struct BackgroundAggregate::Run
@@ -48,10 +49,10 @@ quint64 BackgroundAggregate::start(const QString &databaseName, const QString &s
     auto run = std::make_shared<Run>();
     run->ticket = ++m_ticket;
     run->databaseName = databaseName;
-    const QString name = QStringLiteral("%1.aggregate.%2.%3")
-                             .arg(source)
-                             .arg(quintptr(this), 0, 16)
-                             .arg(run->ticket);
+    // Connection names are never reused in a process: a name's old connection may not be
+    // gone from Qt's registry yet when a new object lands at the same address.
+    static std::atomic<quint64> connections{0};
+    const QString name = QStringLiteral("%1.aggregate.%2").arg(source).arg(++connections);
     Run *worker = run.get();
     run->thread.reset(QThread::create([worker, source, name, sql] {
         QVariantList values;
