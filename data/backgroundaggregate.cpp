@@ -151,16 +151,19 @@ bool BackgroundAggregate::wait()
         return false;
     for (const std::shared_ptr<Run> &run : m_runs) {
         if (run->ticket == m_ticket) {
-            run->thread->wait();
-            deliver(run);
+            // A copy: delivering reaps the run from m_runs.
+            const std::shared_ptr<Run> latest = run;
+            latest->thread->wait();
+            deliver(latest);
             return true;
         }
     }
     return false;
 }
 
-void BackgroundAggregate::deliver(const std::shared_ptr<Run> &run)
+void BackgroundAggregate::deliver(std::shared_ptr<Run> run)
 {
+    // `run` is held here by value: reap() below may drop the list's own reference.
     {
         QMutexLocker lock(&run->mutex);
         if (!run->done)

@@ -45,7 +45,7 @@ signals:
 
 private:
     struct Run;
-    void deliver(const std::shared_ptr<Run> &run);
+    void deliver(std::shared_ptr<Run> run);
     void stop(Run &run);
     void reap();
 
