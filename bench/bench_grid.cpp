@@ -315,8 +315,12 @@ int main(int argc, char **argv)
                 qPrintable(whileComputing));
 
     QList<double> rawTotals;
-    const double rawBest = median([&] { rawTotals = raw.read(bestFooter, 1); }, 3);
+    const double rawCross = median([&] { rawTotals = raw.read(bestFooter, 1); }, 3);
     const double rawSame = median([&] { raw.read(FooterAggregateSql(listSql, sumFields), 1); }, 3);
+    // The best raw plan is the faster of the task table as the outer loop and the engine's
+    // own choice over the same statement (which the footer index may make the faster).
+    const double rawBest = std::min(rawCross, rawSame);
+    std::printf("# raw footer: tasks outer %.3f ms, engine's plan %.3f ms\n", rawCross, rawSame);
     const double ourFooter = median([&] {
         list.open(listSql);
         paint();

@@ -19,6 +19,8 @@ struct SchemaTable
     QStringList unique;
     QList<SchemaColumn> columns;
     QList<QStringList> indexes;
+    // The name each index is given, parallel to indexes (empty: TABLE_COL_COL...).
+    QStringList indexNames;
 };
 
 class SchemaDefinition
@@ -41,8 +43,11 @@ public:
     QStringList createStatements(Engine engine) const;
     // The server's width constraint of a text column.
     static QString widthCheck(const SchemaColumn &column);
-    // The name and statement of one of a table's indexes.
+    // The name and statement of one of a table's indexes: the name the description gives
+    // it, else the table's name and the columns joined by "_".
     static QString indexName(const SchemaTable &table, const QStringList &columns);
+    // The longest index name the description accepts (PostgreSQL's identifier limit).
+    static constexpr int MaxIndexName = 63;
     static QString createIndexStatement(const SchemaTable &table, const QStringList &columns);
     QStringList sqliteStatements() const { return createStatements(Engine::Sqlite); }
 

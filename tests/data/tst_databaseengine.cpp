@@ -222,7 +222,12 @@ private slots:
         const QStringList dropped{QStringLiteral("QX_CAR_WORK_TABLE_WORK_TYPE_ID_WORK_START_DATE"),
                                   QStringLiteral("QX_CAR_WORK_TABLE_WORK_MONEY"),
                                   QStringLiteral("QX_CAR_REPAIR_TABLE_REPAIR_TYPE_ID_CAR_REPAIR_DATE"),
-                                  QStringLiteral("QX_INTO_OUT_MONEY_TABLE_MONEY_TYPE_ID_MONEY_DATE")};
+                                  QStringLiteral("QX_INTO_OUT_MONEY_TABLE_MONEY_TYPE_ID_MONEY_DATE"),
+                                  QStringLiteral("QX_CAR_WORK_TABLE_FOOTER")};
+        // A file with statistics (the planner's row estimates) gets them for the new indexes
+        // (SQLite keeps none for an empty table's).
+        if (!db->isServer())
+            engine.run(QStringLiteral("ANALYZE"));
         for (const QString &name : dropped) {
             QVERIFY2(listed.contains(name), qPrintable(name));
             engine.run(QStringLiteral("DROP INDEX ") + name);
@@ -232,6 +237,12 @@ private slots:
         const QSet<QString> present = indexNames();
         for (const QString &name : std::as_const(listed))
             QVERIFY2(present.contains(name), qPrintable(name));
+        if (!db->isServer()) {
+            for (const QString &name : dropped) {
+                if (name.startsWith(QLatin1String("QX_CAR_WORK_TABLE_")))
+                    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE upper(idx) = '%1'").arg(name)), QStringLiteral("1"));
+            }
+        }
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM QX_CAR_WORK_TABLE")), QStringLiteral("1"));
     }
 
