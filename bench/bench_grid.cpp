@@ -10,7 +10,22 @@
 //                      computing the same aggregate
 //   scroll_to_last     Ctrl+End on the whole list until the last row is painted, beside the
 //                      engine stepping every row of the same statement
-// Usage: bench_grid [--tasks N] [--dir DIR] [--shots DIR]
+// The work-task list as its screen opens it (the list statement joined to the vehicles with
+// the screen's default sort, the look-up names, the footer grid), each figure beside the
+// engine doing the same work on its own connection in the same run:
+//   list_first_rows    open until the first rows are painted, beside stepping the first
+//                      page of the same statement
+//   list_footer_ready  open until the footer's figures are shown, beside the best plan of
+//                      the same aggregate (the task table as the outer loop)
+//   list_save_task     edit one task's money and save it with the grid shown (footer exact
+//                      at once), beside the same UPDATE in a transaction
+//   list_cancel_edit   edit and cancel, beside nothing to do (reference: one empty step)
+//   list_add_delete    add a task, save it, delete it, beside the INSERT and DELETE
+//   list_ctrl_end      Ctrl+End until the last row is painted, beside stepping every row
+//   list_find          a find by category subtree and date range with the screen's sort
+//                      until the first rows are painted, beside its first page
+// The query plans of the statements are printed ("# plan ...").
+// Usage: bench_grid [--tasks N] [--vehicles N] [--dir DIR] [--shots DIR]
 // The database is generated into DIR (default /tmp) and reused when present. With --shots
 // the grid and the find dialog are also saved as pictures into that directory.
 
@@ -21,6 +36,8 @@
 #include "findcondition.h"
 #include "findeditors.h"
 #include "fleetgenerator.h"
+#include "footeraggregate.h"
+#include "messageservice.h"
 #include "gridfooter.h"
 #include "gridscreenhook.h"
 #include "sqliteengine.h"
@@ -41,6 +58,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -57,6 +75,45 @@ namespace {
 const QString Join = QStringLiteral(
     "SELECT A.*,B.CAR_ID FROM QX_CAR_WORK_TABLE A,QX_CAR_TABLE B WHERE A.CAR_RECORD_ID = B.CAR_RECORD_ID");
 const QString SortTail = QStringLiteral(" ORDER BY A.WORK_ID");
+const QString ListSort = QStringLiteral(" ORDER BY A.WORK_START_DATE,B.CAR_ID");
+
+// Answers yes to the delete confirmation and prints every other message.
+class BenchMessages final : public MessageService
+{
+public:
+    void warning(const QString &text, QObject *) override { std::printf("# warning: %s\n", qPrintable(text)); }
+    void error(const QString &text, QObject *) override { std::printf("# error: %s\n", qPrintable(text)); }
+    bool question(const QString &, QObject *) override { return true; }
+    QString openFileName(const QString &, const QString &, QObject *) override { return {}; }
+    QString saveFileName(const QString &, const QString &, QObject *, const QString &) override { return {}; }
+    QString existingDirectory(const QString &, const QString &, QObject *) override { return {}; }
+    bool openWithDefaultApplication(const QString &, QObject *) override { return false; }
+};
+
+// The whole display as a person sees it (under a virtual display: import -window root).
+void rootShot(const QString &shots, const QString &name)
+{
+    if (shots.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QApplication::processEvents();
+    const QString path = QDir(shots).filePath(name);
+    const int code = QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+    std::printf("# %s %s\n", qPrintable(path), code == 0 ? "saved" : "NOT saved");
+}
+
+void printPlan(RawConnection &raw, const char *what, const QString &sql)
+{
+    sqlite3_stmt *plan = nullptr;
+    const QByteArray utf8 = QStringLiteral("EXPLAIN QUERY PLAN ").append(sql).toUtf8();
+    std::printf("# plan %s: %s\n", what, qPrintable(sql));
+    if (sqlite3_prepare_v2(raw.handle(), utf8.constData(), -1, &plan, nullptr) != SQLITE_OK) {
+        std::printf("#   (no plan: %s)\n", sqlite3_errmsg(raw.handle()));
+        return;
+    }
+    while (sqlite3_step(plan) == SQLITE_ROW)
+        std::printf("#   %s\n", reinterpret_cast<const char *>(sqlite3_column_text(plan, 3)));
+    sqlite3_finalize(plan);
+}
 
 TFieldsDataArray workFields()
 {
@@ -103,7 +160,22 @@ struct WorkList
         layout->setContentsMargins(4, 4, 4, 4);
         layout->addWidget(grid);
         grid->setObjectName(QStringLiteral("DBGrid1"));
+        FleetGenerator::configureWorkQuery(query);
         query.FieldsData = workFields();
+        const auto add = [this](const char *name, const char *caption) {
+            TFieldsData entry;
+            entry.FieldName = QString::fromLatin1(name);
+            entry.Caption = QString::fromUtf8(caption);
+            entry.Width = 12;
+            entry.DataKind = QStringLiteral("C");
+            query.FieldsData.append(entry);
+        };
+        add("COMPANY_NAME", "部门名称");
+        add("WORK_TYPE_NAME", "工作类别");
+        query.addLookupField(QStringLiteral("COMPANY_NAME"), QStringLiteral("COMPANY_ID"), QStringLiteral("SYS_COMPANY_TABLE"),
+                             QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
+        query.addLookupField(QStringLiteral("WORK_TYPE_NAME"), QStringLiteral("WORK_TYPE_ID"), QStringLiteral("QX_WORK_TYPE_TABLE"),
+                             QStringLiteral("WORK_TYPE_ID"), QStringLiteral("WORK_TYPE_NAME"));
         query.setScreenHook(&hook);
         grid->SetFieldsData(query.FieldsData);
         grid->setDataSet(&query);
@@ -178,6 +250,8 @@ int main(int argc, char **argv)
     for (int i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--tasks"))
             counts.tasks = arguments[i + 1].toInt();
+        else if (arguments[i] == QLatin1String("--vehicles"))
+            counts.vehicles = arguments[i + 1].toInt();
         else if (arguments[i] == QLatin1String("--dir"))
             baseDir = arguments[i + 1];
         else if (arguments[i] == QLatin1String("--shots"))
@@ -202,13 +276,149 @@ int main(int argc, char **argv)
     WorkList list;
     list.window.show();
     TQXNDBGrid &grid = *list.grid;
+    BenchMessages messages;
+    MessageService::install(&messages);
+    const auto paint = [&] {
+        grid.viewport()->repaint();
+        grid.footer()->repaint();
+    };
+
+    // ---- The work-task list as its screen opens it -------------------------------------------
+    const QString listSql = Join + ListSort;
+    const QStringList sumFields{QStringLiteral("WORK_NUMBER"), QStringLiteral("WORK_MONEY"), QStringLiteral("WORK_PAY_MONEY"),
+                                QStringLiteral("WORK_OWE_MONEY")};
+    const QString bestFooter = QStringLiteral(
+        "SELECT COUNT(*),COALESCE(SUM(A.WORK_NUMBER),0),COALESCE(SUM(A.WORK_MONEY),0),COALESCE(SUM(A.WORK_PAY_MONEY),0),"
+        "COALESCE(SUM(A.WORK_OWE_MONEY),0) FROM QX_CAR_WORK_TABLE A CROSS JOIN QX_CAR_TABLE B "
+        "WHERE A.CAR_RECORD_ID = B.CAR_RECORD_ID");
+    printPlan(raw, "list, stepped by the dataset", listSql);
+    printPlan(raw, "list, paged by LIMIT (not used when stepping)",
+              QStringLiteral("SELECT * FROM (") + listSql + QStringLiteral(") AS QX_RESULT LIMIT 64 OFFSET 0"));
+    printPlan(raw, "footer", FooterAggregateSql(listSql, sumFields));
+    printPlan(raw, "footer, best raw plan", bestFooter);
+    printPlan(raw, "saved task read back by its key",
+              FooterAggregateSql(listSql, sumFields) + QStringLiteral(" WHERE CAR_WORK_ID = 'x'"));
+
+    const double rawFirst = median([&] { raw.read(listSql, TQXDataset::FirstPageSize); }, 5);
+    QString whileComputing;
+    const double ourFirst = median([&] {
+        list.open(listSql);
+        paint();
+        whileComputing = grid.shownFooterText(QStringLiteral("WORK_MONEY"));
+    }, 5);
+    if (!shots.isEmpty())
+        QDir().mkpath(shots);
+    list.open(listSql);
+    rootShot(shots, QStringLiteral("list-opened.png"));
+    report("list_first_rows", ourFirst, "ms", "sqlite3_first_page_same_sql", rawFirst);
+    std::printf("# first rows: %d rows held, money footer then \"%s\"\n", list.query.loadedRowCount(),
+                qPrintable(whileComputing));
+
+    QList<double> rawTotals;
+    const double rawCross = median([&] { rawTotals = raw.read(bestFooter, 1); }, 3);
+    const double rawSame = median([&] { raw.read(FooterAggregateSql(listSql, sumFields), 1); }, 3);
+    // The best raw plan is the faster of the task table as the outer loop and the engine's
+    // own choice over the same statement (which the footer index may make the faster).
+    const double rawBest = std::min(rawCross, rawSame);
+    std::printf("# raw footer: tasks outer %.3f ms, engine's plan %.3f ms\n", rawCross, rawSame);
+    const double ourFooter = median([&] {
+        list.open(listSql);
+        paint();
+        grid.waitForFooters();
+        paint();
+    }, 3);
+    report("list_footer_ready", ourFooter, "ms", "sqlite3_best_plan_aggregate", rawBest);
+    rootShot(shots, QStringLiteral("list-footer-ready.png"));
+    report("list_footer_ready_same_sql", ourFooter, "ms", "sqlite3_same_aggregate", rawSame);
+    std::printf("# footer %s, money %s; exact: %s\n", qPrintable(grid.footerText(QStringLiteral("WORK_ID"))),
+                qPrintable(grid.footerText(QStringLiteral("WORK_MONEY"))),
+                shownFooter(grid) == expectedFooter(rawTotals) ? "yes" : "NO");
+
+    // Save, cancel, add and delete with the grid and its footer shown.
+    RawConnection rawWrite(SqliteEngine::filePath(dataDir), true);
+    list.query.moveTo(10);
+    const QString editedKey = list.query.fieldByName(QStringLiteral("CAR_WORK_ID")).asText();
+    const QVariant originalMoney = list.query.fieldByName(QStringLiteral("WORK_MONEY")).value();
+    int step = 0;
+    const double ourSave = median([&] {
+        list.query.EditRecord();
+        list.query.fieldByName(QStringLiteral("WORK_MONEY")).setValue(1000.25 + ++step);
+        list.query.SaveRecord();
+        paint();
+    }, 9);
+    const QString rawUpdate = QStringLiteral("UPDATE QX_CAR_WORK_TABLE SET WORK_MONEY = %2 WHERE CAR_WORK_ID = '%1'");
+    const double rawSave = median([&] {
+        rawWrite.exec("BEGIN");
+        rawWrite.exec(rawUpdate.arg(editedKey).arg(1000.25 + step).toUtf8().constData());
+        rawWrite.exec("COMMIT");
+    }, 9);
+    report("list_save_task", ourSave, "ms", "sqlite3_update_transaction", rawSave);
+    rootShot(shots, QStringLiteral("list-saved.png"));
+    const int queriesBefore = grid.footerQueries();
+    const double ourCancel = median([&] {
+        list.query.EditRecord();
+        list.query.fieldByName(QStringLiteral("WORK_MONEY")).setValue(5.5);
+        list.query.CancelRecord();
+        paint();
+    }, 9);
+    report("list_cancel_edit", ourCancel, "ms", "sqlite3_update_transaction", rawSave);
+    std::printf("# cancel ran %d footer statements\n", grid.footerQueries() - queriesBefore);
+    const QString rawInsert = QStringLiteral(
+        "INSERT INTO QX_CAR_WORK_TABLE(CAR_WORK_ID,CAR_RECORD_ID,WORK_ID,STATUS,WORK_START_DATE,WORK_MONEY,NOTE) "
+        "VALUES('RAWBENCH','A020301100000000','RAWBENCH','未完工','2006-08-31',1200,'bench')");
+    const double rawAddDelete = median([&] {
+        rawWrite.exec("BEGIN");
+        rawWrite.exec(rawInsert.toUtf8().constData());
+        rawWrite.exec("COMMIT");
+        rawWrite.exec("BEGIN");
+        rawWrite.exec("DELETE FROM QX_CAR_WORK_TABLE WHERE CAR_WORK_ID = 'RAWBENCH'");
+        rawWrite.exec("COMMIT");
+    }, 5);
+    const double ourAddDelete = median([&] {
+        FleetGenerator::addBenchTask(list.query);
+        list.query.DeleteRecord();
+        paint();
+    }, 5);
+    report("list_add_delete", ourAddDelete, "ms", "sqlite3_insert_and_delete", rawAddDelete);
+    rawTotals = raw.read(bestFooter, 1);
+    std::printf("# after the saves, cancels, adds and deletes: footer %s, money %s; exact: %s\n",
+                qPrintable(grid.footerText(QStringLiteral("WORK_ID"))), qPrintable(grid.footerText(QStringLiteral("WORK_MONEY"))),
+                shownFooter(grid) == expectedFooter(rawTotals) ? "yes" : "NO");
+    engine.run(QStringLiteral("UPDATE QX_CAR_WORK_TABLE SET WORK_MONEY = ? WHERE CAR_WORK_ID = ?"), {originalMoney, editedKey});
+
+    // Ctrl+End over the whole list.
+    const double rawEnd = milliseconds([&] { raw.read(listSql, INT_MAX); });
+    list.open(listSql);
+    grid.waitForFooters();
+    const double endBefore = rssMegabytes();
+    const double ourEnd = milliseconds([&] {
+        grid.GoLast();
+        paint();
+    });
+    report("list_ctrl_end", ourEnd, "ms", "sqlite3_step_every_row", rawEnd);
+    rootShot(shots, QStringLiteral("list-end.png"));
+    // A task saved at the end of the list, the footer adjusted at once.
+    list.query.EditRecord();
+    list.query.fieldByName(QStringLiteral("NOTE")).setAsText(QStringLiteral("末行保存"));
+    const double endSave = milliseconds([&] {
+        list.query.SaveRecord();
+        paint();
+    });
+    std::printf("# saved the last task in %.3f ms\n", endSave);
+    rootShot(shots, QStringLiteral("list-end-saved.png"));
+    std::printf("# Ctrl+End: row %d of %d current; memory %.0f MB -> %.0f MB\n", list.query.currentRow() + 1,
+                list.query.loadedRowCount(), endBefore, rssMegabytes());
+    list.query.CloseQuery();
 
     // ---- Footer over every task --------------------------------------------------------------
     list.open(Join + SortTail);
     const QString allFrom = QStringLiteral("FROM QX_CAR_WORK_TABLE A,QX_CAR_TABLE B WHERE A.CAR_RECORD_ID = B.CAR_RECORD_ID");
     QList<double> rawAll;
     const double rawFooterAll = median([&] { rawAll = raw.read(sumsOf(allFrom), 1); }, 5);
-    const double ourFooterAll = median([&] { grid.RefreshFooters(); }, 5);
+    const double ourFooterAll = median([&] {
+        grid.RefreshFooters();
+        grid.waitForFooters();
+    }, 5);
     report("footer_sums_all", ourFooterAll, "ms", "sqlite3_count_sum", rawFooterAll);
     std::printf("# footer over %s rows (%d held): %s; exact: %s\n", qPrintable(grid.footerText(QStringLiteral("WORK_ID"))),
                 list.query.loadedRowCount(), qPrintable(grid.footerText(QStringLiteral("WORK_MONEY"))),
@@ -237,14 +447,30 @@ int main(int argc, char **argv)
     const double ourRun = median([&] {
         buildFind();
         list.open(statement);
+        grid.waitForFooters();
     }, 5);
     report("find_run", ourRun, "ms", "sqlite3_first_page_and_aggregate", rawRun);
     const double rawFooterFind = median([&] { rawFind = raw.read(findAggregate, 1); }, 5);
-    const double ourFooterFind = median([&] { grid.RefreshFooters(); }, 5);
+    const double ourFooterFind = median([&] {
+        grid.RefreshFooters();
+        grid.waitForFooters();
+    }, 5);
     report("footer_sums_find", ourFooterFind, "ms", "sqlite3_count_sum", rawFooterFind);
     std::printf("# find %s: %s tasks, money %s; exact: %s\n# statement: %s\n", qPrintable(treeCondition),
                 qPrintable(grid.footerText(QStringLiteral("WORK_ID"))), qPrintable(grid.footerText(QStringLiteral("WORK_MONEY"))),
                 shownFooter(grid) == expectedFooter(rawFind) ? "yes" : "NO", qPrintable(statement));
+
+    // The same find with the screen's sort: until the first rows are painted.
+    const QString listFind = statement.left(statement.indexOf(SortTail)) + ListSort;
+    printPlan(raw, "find with the screen's sort", listFind);
+    const double rawListFind = median([&] { raw.read(listFind, TQXDataset::FirstPageSize); }, 5);
+    const double ourListFind = median([&] {
+        buildFind();
+        list.open(statement.left(statement.indexOf(SortTail)) + ListSort);
+        grid.viewport()->repaint();
+    }, 5);
+    report("list_find", ourListFind, "ms", "sqlite3_first_page_same_sql", rawListFind);
+    grid.waitForFooters();
 
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);

@@ -96,6 +96,7 @@ SchemaDefinition SchemaDefinition::parse(const QString &text)
             addColumn(*current, QStringLiteral("NOTE"), QStringLiteral("TEXT"), 40);
             addAudit(*current);
             current->indexes.append(QStringList{QStringLiteral("PRIOR_ID")});
+            current->indexNames.append(QString());
         } else if (word == QLatin1String("picklist")) {
             if (words.size() != 4)
                 fail();
@@ -110,11 +111,22 @@ SchemaDefinition SchemaDefinition::parse(const QString &text)
         } else if (word == QLatin1String("audit")) {
             addAudit(*current);
         } else if (word == QLatin1String("index")) {
-            if (words.size() == 3 && words[2] == QLatin1String("unique"))
-                current->uniqueIndexes.append(words[1].split(QLatin1Char(',')));
-            else if (words.size() == 2)
-                current->indexes.append(words[1].split(QLatin1Char(',')));
-            else
+            // "index COLS", "index COLS unique", or "index COLS name NAME" for an index whose
+            // columns make too long a name.
+            const bool unique = words.size() == 3 && words[2] == QLatin1String("unique");
+            const bool named = words.size() == 4 && words[2] == QLatin1String("name");
+            if (words.size() != 2 && !unique && !named)
+                fail();
+            const QStringList columns = words[1].split(QLatin1Char(','));
+            if (unique) {
+                current->uniqueIndexes.append(columns);
+            } else {
+                current->indexes.append(columns);
+                current->indexNames.append(named ? words[3] : QString());
+            }
+            // The server cuts names longer than this, and would not find the index again.
+            const QString name = indexName(*current, columns) + (unique ? QStringLiteral("_UNIQUE") : QString());
+            if (name.size() > MaxIndexName)
                 fail();
         } else {
             const QString type = words.value(1).toUpper();
@@ -185,6 +197,9 @@ const SchemaColumn *SchemaDefinition::column(const QString &tableName, const QSt
 
 QString SchemaDefinition::indexName(const SchemaTable &table, const QStringList &columns)
 {
+    const qsizetype at = table.indexes.indexOf(columns);
+    if (at >= 0 && !table.indexNames.value(at).isEmpty())
+        return table.indexNames.at(at);
     return table.name + QLatin1Char('_') + columns.join(QLatin1Char('_'));
 }
 

@@ -20,6 +20,8 @@ struct SchemaTable
     QList<SchemaColumn> columns;
     QList<QStringList> indexes;
     QList<QStringList> uniqueIndexes;  // "index COL[,COL...] unique"
+    // The name each index of `indexes` is given, parallel to it (empty: TABLE_COL_COL...).
+    QStringList indexNames;
 };
 
 // An index of the schema: its name and the statement that creates it.
@@ -49,8 +51,11 @@ public:
     QStringList createStatements(Engine engine) const;
     // The server's width constraint of a text column.
     static QString widthCheck(const SchemaColumn &column);
-    // The name and statement of one of a table's indexes.
+    // The name and statement of one of a table's indexes: the name the description gives
+    // it, else the table's name and the columns joined by "_".
     static QString indexName(const SchemaTable &table, const QStringList &columns);
+    // The longest index name the description accepts (PostgreSQL's identifier limit).
+    static constexpr int MaxIndexName = 63;
     static QString createIndexStatement(const SchemaTable &table, const QStringList &columns);
     // Every index of a table, plain and unique (a unique index is named <table>_<columns>_UNIQUE).
     static QList<SchemaIndex> indexesOf(const SchemaTable &table);

@@ -253,8 +253,19 @@ QString SqliteSchemaUpgrade::apply(sqlite3 *db)
                 sqliteExecute(db, QStringLiteral("PRAGMA user_version=%1").arg(CurrentVersion));
             }
             if (notice.isEmpty()) {
-                for (const QString &statement : missingIndexes(db))
+                // A file with statistics gets them for its new indexes too: an index without
+                // them looks cheaper to the planner than it is and can turn a sorted list's
+                // plan into a sort of the whole result.
+                bool analysed = false;
+                {
+                    SqliteStatement stats(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'"));
+                    analysed = stats.next();
+                }
+                for (const QString &statement : missingIndexes(db)) {
                     sqliteExecute(db, statement);
+                    if (analysed)
+                        sqliteExecute(db, QStringLiteral("ANALYZE ") + statement.section(QStringLiteral(" ON "), 0, 0).section(QLatin1Char(' '), -1));
+                }
                 sqliteExecute(db, QStringLiteral("COMMIT"));
             } else {
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

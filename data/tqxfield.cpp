@@ -74,7 +74,8 @@ QString TQXField::text(const QVariant &value)
 QDate TQXField::parseDate(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    const QStringList parts = trimmed.split(QRegularExpression(QStringLiteral("[-/]")));
+    static const QRegularExpression separators(QStringLiteral("[-/]"));
+    const QStringList parts = trimmed.split(separators);
     if (parts.size() != 3)
         return QDate();
     bool okYear = false, okMonth = false, okDay = false;

@@ -357,6 +357,7 @@ void TQXQuery::EditRecord()
 void TQXQuery::CancelRecord()
 {
     discardBuffer();
+    noteChange(StoredChange::Kind::Cancelled, {}, {});
     restoreBrowseLook();
     NoCheck = false;
     if (AfterCancel)
@@ -375,11 +376,40 @@ void TQXQuery::SaveRecord()
     if (!NoCheck && (!m_checks->validateFields() || !m_checks->runChecks(state() == State::Insert)))
         throw AbortError();
 
-    writeRecord(state() == State::Insert);
+    const bool inserted = state() == State::Insert;
+    const QVariantList before = inserted ? QVariantList() : oldValueList();
+    if (writeRecord(inserted))
+        noteChange(inserted ? StoredChange::Kind::Inserted : StoredChange::Kind::Edited, before, currentValues());
+    else
+        noteChange(StoredChange::Kind::None, {}, {});
 
     restoreBrowseLook();
     NoCheck = false;
     m_checks->forgetConfirmation();
+}
+
+void TQXQuery::noteChange(StoredChange::Kind kind, const QVariantList &before, const QVariantList &after)
+{
+    const auto keyOf = [this](const QVariantList &values) {
+        if (values.isEmpty() || UpdateSQL.ModifySQL.isEmpty())
+            return QString();
+        RecordValues record;
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (field(i).kind() != TQXField::Kind::Data)
+                continue;
+            record.names << field(i).fieldName();
+            record.types << field(i).dataType();
+            record.current << storedForm(field(i).dataType(), values.value(i));
+        }
+        record.old = record.current;
+        try {
+            return RecordWriter::keyCondition(preparedStatements().ModifySQL, record, false, engine().dialect());
+        } catch (const std::exception &) {
+            return QString();
+        }
+    };
+    const quint64 serial = m_lastChange.serial + 1;
+    m_lastChange = StoredChange{kind, serial, before, after, keyOf(before), keyOf(after)};
 }
 
 // ---- Writing -----------------------------------------------------------------------------------
@@ -619,7 +649,9 @@ void TQXQuery::DeleteRecord()
         throw AbortError();
     }
 
+    const QVariantList deleted = oldValueList();
     removeCurrentRow();
+    noteChange(StoredChange::Kind::Deleted, deleted, {});
     restoreBrowseLook();
     NoCheck = false;
     m_saveOK = true;

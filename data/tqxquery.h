@@ -135,6 +135,21 @@ public:
 
     static constexpr int InsertAttempts = 5;
 
+    // The last save, cancel or delete, as a footer adjusts its sums to it instead of
+    // aggregating the whole statement again. Set before the screen is told to refresh.
+    struct StoredChange
+    {
+        // None: the rows may have changed in a way not told (a record found gone).
+        enum class Kind { None, Cancelled, Inserted, Edited, Deleted };
+        Kind kind = Kind::None;
+        quint64 serial = 0;    // grows with every save, cancel and delete
+        QVariantList before;   // the record as read (edited, deleted), as the rows hold it
+        QVariantList after;    // the record as stored (inserted, edited)
+        QString beforeKey;     // key condition of the record as read (empty: no key)
+        QString afterKey;      // key condition of the record as stored
+    };
+    const StoredChange &lastChange() const { return m_lastChange; }
+
 private:
     // The common start of an add or an edit: refused on a closed query, nothing while a
     // change is under way; false when the change does not start.
@@ -165,4 +180,7 @@ private:
     QString m_keyCondition;
     std::unique_ptr<SaveChecks> m_checks;
     bool m_saveOK = false;
+    StoredChange m_lastChange;
+    // Records a change in m_lastChange (keys as the modify statement names them).
+    void noteChange(StoredChange::Kind kind, const QVariantList &before, const QVariantList &after);
 };

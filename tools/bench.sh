@@ -4,12 +4,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-packages.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$root/build" -j"$(nproc)"
-# The server figures run against a throw-away PostgreSQL cluster on loopback.
+cmake --build "$root/build" -j2
+# The server figures run against a throw-away PostgreSQL cluster on loopback that flushes its
+# writes to disk as a user's server does.
 pgdir=$(mktemp -d /tmp/ruvelo-bench-pg.XXXXXX)
 chmod 755 "$pgdir"
 trap '"$root/tools/stop-test-postgres.sh" "$pgdir/cluster"; rm -rf "$pgdir"' EXIT
-export RUVELO_BENCH_PG=$("$root/tools/start-test-postgres.sh" "$pgdir/cluster" 54339)
+export RUVELO_BENCH_PG=$("$root/tools/start-test-postgres.sh" "$pgdir/cluster" 54339 durable)
 # Every benchmark runs (the build folder also holds bench_*_autogen directories); the
 # command fails when any of them failed.
 failed=0

@@ -1,5 +1,7 @@
 #include "footeraggregate.h"
 
+#include <cmath>
+
 namespace {
 
 bool wordAt(const QString &text, qsizetype at, QLatin1String word)
@@ -25,6 +27,31 @@ bool orderByAt(const QString &text, qsizetype at)
 }
 
 } // namespace
+
+// Calls `visit(position)` for every position of the statement at its outermost level,
+// outside quoted text and parentheses.
+template<typename Visit>
+void forOuterLevel(const QString &statement, Visit visit)
+{
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < statement.size(); ++i) {
+        const QChar c = statement[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            quote = c;
+        else if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0)
+            visit(i);
+    }
+}
 
 QString WithoutTrailingOrder(const QString &sql)
 {
@@ -71,4 +98,43 @@ QString FooterAggregateSql(const QString &sql, const QStringList &sumFields)
         parts << QStringLiteral("COALESCE(SUM(%1),0)").arg(field);
     return QStringLiteral("SELECT ") + parts.join(QLatin1Char(',')) + QStringLiteral(" FROM (") + WithoutTrailingOrder(sql)
         + QStringLiteral(") AS QX_FOOTER");
+}
+
+bool FooterFollowsSingleRows(const QString &sql)
+{
+    bool single = true;
+    const QString statement = sql.trimmed();
+    forOuterLevel(statement, [&](qsizetype i) {
+        for (const char *word : {"GROUP", "DISTINCT", "UNION", "INTERSECT", "EXCEPT", "LIMIT", "FETCH", "HAVING"}) {
+            if (wordAt(statement, i, QLatin1String(word)))
+                single = false;
+        }
+    });
+    return single;
+}
+
+qint64 FooterTotals::scaled(const QVariant &value)
+{
+    if (value.isNull())
+        return 0;
+    bool ok = false;
+    const double number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+    return ok && std::isfinite(number) ? std::llround(number * 10000.0) : 0;
+}
+
+FooterTotals FooterTotals::fromRow(const QVariantList &row, int sumCount)
+{
+    FooterTotals totals;
+    totals.count = row.value(0).toLongLong();
+    for (int i = 0; i < sumCount; ++i)
+        totals.sums << scaled(row.value(i + 1));
+    return totals;
+}
+
+void FooterTotals::add(const FooterTotals &other, int sign)
+{
+    count += sign * other.count;
+    sums.resize(qMax(sums.size(), other.sums.size()));
+    for (qsizetype i = 0; i < other.sums.size(); ++i)
+        sums[i] += sign * other.sums.at(i);
 }

@@ -1,11 +1,13 @@
 #include "tqxndbgrid.h"
 
+#include "backgroundaggregate.h"
 #include "databaseengine.h"
 #include "exceptionhandler.h"
 #include "footeraggregate.h"
 #include "gridfooter.h"
 #include "texthelpers.h"
 #include "tqxdataset.h"
+#include "tqxquery.h"
 #include "tqxquerymodel.h"
 
 #include <QHeaderView>
@@ -84,6 +86,26 @@ TQXNDBGrid::TQXNDBGrid(QWidget *parent) : DataGridView(parent)
 {
     m_footer = new GridFooter(this);
     m_footer->raise();
+    m_aggregate = new BackgroundAggregate(this);
+    connect(m_aggregate, &BackgroundAggregate::resultReady, this, &TQXNDBGrid::totalsArrived);
+    connect(m_aggregate, &BackgroundAggregate::failed, this, [this](quint64, const QString &) {
+        // The worker's connection failed or was stopped: the screen's own connection gives
+        // the figures (and reports a failure of the statement itself).
+        TQXDataset *ds = dataSet();
+        if (!ds || ds->state() == TQXDataset::State::Inactive || ds->sql() != m_totalsSql)
+            return;
+        try {
+            QSqlQuery result = DatabaseEngine::byName(ds->databaseName()).run(FooterAggregateSql(ds->sql(), m_totalsFields));
+            QVariantList values;
+            if (result.next()) {
+                for (int i = 0; i <= m_totalsFields.size(); ++i)
+                    values << result.value(i);
+            }
+            totalsArrived(m_aggregate->ticket(), values);
+        } catch (...) {
+            HandleCurrentException(this);
+        }
+    });
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TQXNDBGrid::columnResized);
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TQXNDBGrid::columnMoved);
@@ -103,7 +125,16 @@ void TQXNDBGrid::SetLayoutOwner(const QString &formName, const QString &userId, 
 void TQXNDBGrid::dataSetReplaced()
 {
     m_columnsSetUp = false;
+    forgetTotals();
     m_footer->clearCells();
+    disconnect(m_stateLink);
+    if (TQXDataset *ds = dataSet()) {
+        // Figures of a closed statement are no longer anyone's.
+        m_stateLink = connect(ds, &TQXDataset::stateChanged, this, [this](TQXDataset::State state) {
+            if (state == TQXDataset::State::Inactive)
+                forgetTotals();
+        });
+    }
 }
 
 // ---- Layout -------------------------------------------------------------------------------
@@ -295,61 +326,183 @@ void TQXNDBGrid::setFooters()
     }
 }
 
+QString TQXNDBGrid::computingText()
+{
+    return QStringLiteral("计算中…");
+}
+
+TQXNDBGrid::FooterPlan TQXNDBGrid::footerPlan() const
+{
+    FooterPlan plan;
+    const TQXDataset *ds = dataSet();
+    for (const TFieldsData &entry : FieldsData()) {
+        const int column = columnOf(entry.FieldName);
+        if (column < 0)
+            continue;
+        if (entry.Footer == QLatin1String("@Count")) {
+            plan.cells << FooterPlan::Cell{column, -1, entry.FooterFormat};
+        } else if (entry.Footer == QLatin1String("@Sum")) {
+            const QString name = entry.FooterField.isEmpty() ? entry.FieldName : entry.FooterField;
+            if (const TQXField *field = ds->findField(name)) {
+                plan.cells << FooterPlan::Cell{column, int(plan.sumFields.size()), QString()};
+                plan.sumFields << field->fieldName();
+            }
+        }
+    }
+    return plan;
+}
+
 void TQXNDBGrid::RefreshFooters()
 {
     TQXDataset *ds = dataSet();
     if (!m_footersActive || !m_columnsSetUp || !ds || ds->isEditing())
         return;
     if (ds->state() == TQXDataset::State::Inactive) {
+        forgetTotals();
         setFooters();
         return;
     }
-    struct Aggregate
-    {
-        int column;
-        int value;  // index in the result row
-        bool count;
-    };
-    QList<Aggregate> aggregates;
-    QStringList sumFields;
-    for (const TFieldsData &entry : FieldsData()) {
-        const int column = columnOf(entry.FieldName);
-        if (column < 0)
-            continue;
-        if (entry.Footer == QLatin1String("@Count")) {
-            aggregates << Aggregate{column, 0, true};
-        } else if (entry.Footer == QLatin1String("@Sum")) {
-            const QString name = entry.FooterField.isEmpty() ? entry.FieldName : entry.FooterField;
-            if (const TQXField *field = ds->findField(name)) {
-                sumFields << field->fieldName();
-                aggregates << Aggregate{column, int(sumFields.size()), false};
-            }
+    const FooterPlan plan = footerPlan();
+    if (plan.cells.isEmpty())
+        return;
+    const auto *query = qobject_cast<const TQXQuery *>(ds);
+    if (query && query->lastChange().serial != m_changeSeen) {
+        const bool adjusted = m_totals && !m_aggregate->isRunning() && m_totalsSql == ds->sql()
+            && m_totalsFields == plan.sumFields && adjustTo(*query, plan);
+        m_changeSeen = query->lastChange().serial;
+        if (adjusted) {
+            showTotals(plan);
+            return;
         }
     }
-    if (aggregates.isEmpty())
-        return;
+    aggregateAll(plan);
+}
+
+void TQXNDBGrid::aggregateAll(const FooterPlan &plan)
+{
+    TQXDataset *ds = dataSet();
+    forgetTotals();
+    if (const auto *query = qobject_cast<const TQXQuery *>(ds))
+        m_changeSeen = query->lastChange().serial;
+    m_totalsSql = ds->sql();
+    m_totalsFields = plan.sumFields;
+    const QString sql = FooterAggregateSql(ds->sql(), plan.sumFields);
     try {
-        QSqlQuery result = DatabaseEngine::byName(ds->databaseName()).run(FooterAggregateSql(ds->sql(), sumFields));
-        ++m_footerQueries;
-        const bool found = result.next();
-        for (const Aggregate &aggregate : std::as_const(aggregates)) {
-            const TFieldsData *entry = nullptr;
-            for (const TFieldsData &candidate : FieldsData()) {
-                if (columnOf(candidate.FieldName) == aggregate.column)
-                    entry = &candidate;
+        if (!ds->canFetchMore()) {
+            // Every row was read already: the aggregate costs no more than that read did.
+            QSqlQuery result = DatabaseEngine::byName(ds->databaseName()).run(sql);
+            ++m_footerQueries;
+            QVariantList values;
+            if (result.next()) {
+                for (int i = 0; i <= plan.sumFields.size(); ++i)
+                    values << result.value(i);
             }
-            const QVariant value = found ? result.value(aggregate.value) : QVariant(0);
-            const QString text = aggregate.count ? formatCount(entry ? entry->FooterFormat : QString(), value.toLongLong())
-                                                 : FormatMoney(2, false, value.toDouble());
-            m_footer->setCell(aggregate.column, text, Qt::AlignRight);
+            m_totals = FooterTotals::fromRow(values, int(plan.sumFields.size()));
+            showTotals(plan);
+            return;
         }
+        m_aggregate->start(ds->databaseName(), sql);
+        ++m_footerQueries;
+        for (const FooterPlan::Cell &cell : plan.cells)
+            m_footer->setCell(cell.column, computingText(), Qt::AlignRight);
     } catch (...) {
         HandleCurrentException(this);
     }
 }
 
+void TQXNDBGrid::totalsArrived(quint64, const QVariantList &values)
+{
+    // Only the latest statement's result arrives (see BackgroundAggregate).
+    if (!dataSet() || dataSet()->state() == TQXDataset::State::Inactive || dataSet()->sql() != m_totalsSql)
+        return;
+    m_totals = FooterTotals::fromRow(values, int(m_totalsFields.size()));
+    const FooterPlan plan = footerPlan();
+    if (plan.sumFields == m_totalsFields)
+        showTotals(plan);
+}
+
+bool TQXNDBGrid::adjustTo(const TQXQuery &query, const FooterPlan &plan)
+{
+    using Kind = TQXQuery::StoredChange::Kind;
+    const TQXQuery::StoredChange &change = query.lastChange();
+    if (change.kind == Kind::Cancelled)
+        return true;
+    if (change.kind == Kind::None || !FooterFollowsSingleRows(query.sql()))
+        return false;
+    FooterTotals totals = *m_totals;
+    if (change.kind == Kind::Edited || change.kind == Kind::Deleted) {
+        // The record as read was one of the statement's rows, unless it was saved earlier
+        // and the statement did not give it.
+        if (!m_rowsOutside.remove(change.beforeKey)) {
+            FooterTotals before;
+            before.count = 1;
+            for (const QString &name : plan.sumFields)
+                before.sums << FooterTotals::scaled(change.before.value(query.fieldByName(name).index()));
+            totals.add(before, -1);
+        }
+    }
+    if (change.kind == Kind::Inserted || change.kind == Kind::Edited) {
+        if (change.afterKey.isEmpty())
+            return false;
+        // The stored record as the statement gives it: its values, or no row at all.
+        try {
+            QSqlQuery result = DatabaseEngine::byName(query.databaseName())
+                                   .run(FooterAggregateSql(query.sql(), plan.sumFields) + QStringLiteral(" WHERE ") + change.afterKey);
+            ++m_footerQueries;
+            QVariantList values;
+            if (result.next()) {
+                for (int i = 0; i <= plan.sumFields.size(); ++i)
+                    values << result.value(i);
+            }
+            const FooterTotals after = FooterTotals::fromRow(values, int(plan.sumFields.size()));
+            if (after.count > 1)
+                return false;
+            if (after.count == 0)
+                m_rowsOutside.insert(change.afterKey);
+            totals.add(after, 1);
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+    m_totals = totals;
+    return true;
+}
+
+void TQXNDBGrid::showTotals(const FooterPlan &plan)
+{
+    if (!m_totals)
+        return;
+    for (const FooterPlan::Cell &cell : plan.cells) {
+        const QString text = cell.sum < 0 ? formatCount(cell.format, m_totals->count) : FormatMoney(2, false, m_totals->sum(cell.sum));
+        m_footer->setCell(cell.column, text, Qt::AlignRight);
+    }
+}
+
+void TQXNDBGrid::forgetTotals()
+{
+    m_aggregate->cancel();
+    m_totals.reset();
+    m_rowsOutside.clear();
+}
+
+bool TQXNDBGrid::footersComputing() const
+{
+    return m_aggregate->isRunning();
+}
+
+void TQXNDBGrid::waitForFooters()
+{
+    m_aggregate->wait();
+}
+
+QString TQXNDBGrid::shownFooterText(const QString &fieldName) const
+{
+    return m_footer->text(columnOf(fieldName));
+}
+
 QString TQXNDBGrid::footerText(const QString &fieldName) const
 {
+    m_aggregate->wait();
     return m_footer->text(columnOf(fieldName));
 }
 

@@ -2,11 +2,13 @@
 #include "dataset.h"
 #include "dbhelpers.h"
 #include "engineerror.h"
+#include "schemadefinition.h"
 #include "sqldialect.h"
 #include "testdatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSqlError>
 #include <QtTest>
 
@@ -197,6 +199,53 @@ private slots:
     }
 
     // The conditions SQLite itself can raise, provoked for real.
+    // A database made before the list, sort and find indexes existed gets every index the
+    // schema lists when it is opened; its rows stay as they were.
+    void missingIndexesCreatedAtOpen()
+    {
+        DatabaseEngine &engine = db->engine();
+        addWork(QStringLiteral("W1"), QStringLiteral("2006-01-02"));
+        const auto indexNames = [&] {
+            QSqlQuery names = engine.run(db->isServer()
+                                             ? QStringLiteral("SELECT upper(indexname) FROM pg_indexes WHERE schemaname = current_schema()")
+                                             : QStringLiteral("SELECT upper(name) FROM sqlite_master WHERE type = 'index'"));
+            QSet<QString> found;
+            while (names.next())
+                found.insert(names.value(0).toString());
+            return found;
+        };
+        QStringList listed;
+        for (const SchemaTable &table : SchemaDefinition::shipped().tables()) {
+            for (const QStringList &columns : table.indexes)
+                listed << SchemaDefinition::indexName(table, columns).toUpper();
+        }
+        const QStringList dropped{QStringLiteral("QX_CAR_WORK_TABLE_WORK_TYPE_ID_WORK_START_DATE"),
+                                  QStringLiteral("QX_CAR_WORK_TABLE_WORK_MONEY"),
+                                  QStringLiteral("QX_CAR_REPAIR_TABLE_REPAIR_TYPE_ID_CAR_REPAIR_DATE"),
+                                  QStringLiteral("QX_INTO_OUT_MONEY_TABLE_MONEY_TYPE_ID_MONEY_DATE"),
+                                  QStringLiteral("QX_CAR_WORK_TABLE_FOOTER")};
+        // A file with statistics (the planner's row estimates) gets them for the new indexes
+        // (SQLite keeps none for an empty table's).
+        if (!db->isServer())
+            engine.run(QStringLiteral("ANALYZE"));
+        for (const QString &name : dropped) {
+            QVERIFY2(listed.contains(name), qPrintable(name));
+            engine.run(QStringLiteral("DROP INDEX ") + name);
+        }
+        engine.disconnect();
+        engine.connect();
+        const QSet<QString> present = indexNames();
+        for (const QString &name : std::as_const(listed))
+            QVERIFY2(present.contains(name), qPrintable(name));
+        if (!db->isServer()) {
+            for (const QString &name : dropped) {
+                if (name.startsWith(QLatin1String("QX_CAR_WORK_TABLE_")))
+                    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE upper(idx) = '%1'").arg(name)), QStringLiteral("1"));
+            }
+        }
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM QX_CAR_WORK_TABLE")), QStringLiteral("1"));
+    }
+
     void failuresMapOntoConditions()
     {
         engine().run("INSERT INTO SYS_USER_TABLE(USE_ID,USE_NAME) VALUES('U1','A')");

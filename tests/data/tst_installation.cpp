@@ -1,3 +1,4 @@
+#include "apperror.h"
 #include "databaseengine.h"
 #include "dbhelpers.h"
 #include "engineerror.h"
@@ -55,6 +56,38 @@ private slots:
         while (rows.next())
             order << rows.value(0).toString();
         QCOMPARE(order, (QStringList{"A", "b", "北京", "阿城"}));
+    }
+
+    // An index is named after its table and columns unless the description names it; a name
+    // the server would cut short is refused.
+    void indexNames_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("name");  // empty: the description is refused
+        const QString wide = QStringLiteral("A_LONG_COLUMN_NAME,ANOTHER_LONG_COLUMN,A_THIRD_COLUMN,A_FOURTH_ONE");
+        QTest::newRow("columns") << "index CODE,NOTE" << "T_ONE_CODE_NOTE";
+        QTest::newRow("named") << "index " + wide + " name T_ONE_WIDE" << "T_ONE_WIDE";
+        QTest::newRow("too long unnamed") << "index " + wide << "";
+        QTest::newRow("too long named") << "index CODE name " + QString(64, QLatin1Char('X')) << "";
+        QTest::newRow("name missing") << "index CODE name" << "";
+        QTest::newRow("unknown word") << "index CODE called T_ONE_X" << "";
+    }
+    void indexNames()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, name);
+        const QString text = QStringLiteral("table T_ONE key CODE\nCODE text 8\nNOTE text 8\nindex NOTE\n") + line
+            + QStringLiteral("\nindex CODE,NOTE,NOTE\n");
+        if (name.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(AppError, SchemaDefinition::parse(text));
+            return;
+        }
+        const SchemaTable table = SchemaDefinition::parse(text).tables().first();
+        QCOMPARE(table.indexes.size(), 3);
+        QCOMPARE(SchemaDefinition::indexName(table, table.indexes.at(0)), QStringLiteral("T_ONE_NOTE"));
+        QCOMPARE(SchemaDefinition::indexName(table, table.indexes.at(1)), name);
+        QCOMPARE(SchemaDefinition::indexName(table, table.indexes.at(2)), QStringLiteral("T_ONE_CODE_NOTE_NOTE"));
+        QVERIFY(SchemaDefinition::createIndexStatement(table, table.indexes.at(1)).startsWith("CREATE INDEX " + name + " ON T_ONE("));
     }
 
     void shippedRows_data() { TestDatabase::addBackendRows(); }

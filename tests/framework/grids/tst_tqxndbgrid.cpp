@@ -1,3 +1,4 @@
+#include "../data/queryfixture.h"
 #include "databaseengine.h"
 #include "dbhelpers.h"
 #include "footeraggregate.h"
@@ -29,6 +30,8 @@ private slots:
     void withoutTrailingOrder();
     void footerOverEveryRow();
     void footerFollowsColumnsAndScrolling();
+    void footerInBackground();
+    void footerAdjustsToWrites();
     void columnSetUp();
     void layoutRoundTrip();
     void narrowedColumnAtNextOpen();
@@ -189,6 +192,117 @@ void TestTQXNDBGrid::footerOverEveryRow()
     QCOMPARE(grid.footerText(QStringLiteral("WORK_MONEY")),
              FormatMoney(2, false, sqlNumber(QStringLiteral("SELECT SUM(WORK_MONEY) FROM QX_CAR_WORK_TABLE WHERE STATUS = '已完工'"))));
     QVERIFY(messages.all.isEmpty());
+}
+
+// The footer over a result longer than its first page is computed in the background: the
+// rows are there first, the figures follow; a statement replaced meanwhile never shows its
+// figures.
+void TestTQXNDBGrid::footerInBackground()
+{
+    TestDatabase db(TestDatabase::currentBackend());
+    ScriptedMessages messages;
+    addTasks(db.engine(), Tasks);
+    GridScreen screen;
+    screen.window.show();
+    TQXNDBGrid &grid = *screen.grid;
+    screen.query.OpenQuery();
+    QVERIFY(screen.query.loadedRowCount() > 0);
+    QVERIFY(grid.footersComputing());
+    QCOMPARE(grid.shownFooterText(QStringLiteral("WORK_MONEY")), TQXNDBGrid::computingText());
+    QCOMPARE(grid.shownFooterText(QStringLiteral("STATUS")), QStringLiteral("合计"));
+
+    // Replaced before its figures arrived: only the new statement's figures show.
+    screen.query.CloseQuery();
+    screen.query.setSql(QStringLiteral("SELECT * FROM QX_CAR_WORK_TABLE WHERE STATUS = '已完工' ORDER BY WORK_ID"));
+    screen.query.OpenQuery();
+    QTest::qWait(200);
+    grid.waitForFooters();
+    QVERIFY(!grid.footersComputing());
+    QCOMPARE(grid.shownFooterText(QStringLiteral("WORK_ID")), QStringLiteral("共1,000条"));
+    QCOMPARE(grid.shownFooterText(QStringLiteral("WORK_MONEY")),
+             FormatMoney(2, false, sqlNumber(QStringLiteral("SELECT SUM(WORK_MONEY) FROM QX_CAR_WORK_TABLE WHERE STATUS = '已完工'"))));
+
+    // Closed while computing: nothing arrives afterwards, and the grid goes without a wait.
+    screen.query.CloseQuery();
+    screen.query.setSql(QStringLiteral("SELECT * FROM QX_CAR_WORK_TABLE ORDER BY WORK_ID"));
+    screen.query.OpenQuery();
+    QVERIFY(grid.footersComputing());
+    screen.query.CloseQuery();
+    QVERIFY(!grid.footersComputing());
+    QTest::qWait(100);
+    QVERIFY(grid.shownFooterText(QStringLiteral("WORK_MONEY")).isEmpty());
+    QVERIFY(messages.all.isEmpty());
+}
+
+// After a save, cancel or delete the figures are adjusted by the record alone and equal a
+// new aggregate, also when the record leaves or enters the statement's rows.
+void TestTQXNDBGrid::footerAdjustsToWrites()
+{
+    TestDatabase db(TestDatabase::currentBackend());
+    ScriptedMessages messages;
+    messages.answers << true << true;
+    addTasks(db.engine(), Tasks);
+    const QString where = QStringLiteral(" WHERE STATUS = '已完工'");
+    GridScreen screen(QStringLiteral("U1"), QStringLiteral("SELECT * FROM QX_CAR_WORK_TABLE") + where + QStringLiteral(" ORDER BY WORK_ID"));
+    TQXQuery &query = screen.query;
+    query.setTableName(QStringLiteral("QX_CAR_WORK_TABLE"), false);
+    query.UpdateSQL = statementsFor(QStringLiteral("QX_CAR_WORK_TABLE"), {QStringLiteral("CAR_WORK_ID")});
+    screen.window.show();
+    TQXNDBGrid &grid = *screen.grid;
+    query.OpenQuery();
+    grid.waitForFooters();
+    const auto field = [&](const char *name) -> TQXField & { return query.fieldByName(QString::fromLatin1(name)); };
+    const auto expectExact = [&](const char *step) {
+        const QString from = QStringLiteral(" FROM QX_CAR_WORK_TABLE") + where;
+        const QString count = GetFieldValue(MainDatabaseName, QStringLiteral("SELECT COUNT(*)") + from);
+        QVERIFY2(grid.shownFooterText(QStringLiteral("WORK_ID")) == QStringLiteral("共%1条").arg(FormatMoney(10, false, count.toDouble())),
+                 step);
+        QVERIFY2(grid.shownFooterText(QStringLiteral("WORK_MONEY"))
+                     == FormatMoney(2, false, sqlNumber(QStringLiteral("SELECT SUM(WORK_MONEY)") + from)), step);
+        QVERIFY2(grid.shownFooterText(QStringLiteral("WORK_PAY_MONEY"))
+                     == FormatMoney(2, false, sqlNumber(QStringLiteral("SELECT SUM(WORK_PAY_MONEY)") + from)), step);
+    };
+    const struct
+    {
+        const char *step;
+        std::function<void()> change;
+        int statements;  // footer statements the change may run: the record read back
+    } steps[] = {
+        {"money edited", [&] { query.EditRecord(); field("WORK_MONEY").setValue(12345.67); query.SaveRecord(); }, 1},
+        {"edit cancelled", [&] { query.EditRecord(); field("WORK_MONEY").setValue(1.0); query.CancelRecord(); }, 0},
+        {"record leaves the rows", [&] { query.EditRecord(); field("STATUS").setAsText(QStringLiteral("未完工")); query.SaveRecord(); }, 1},
+        {"record added outside the rows", [&] {
+             query.AppendRecord();
+             field("CAR_WORK_ID").setAsText(QStringLiteral("NEW1"));
+             field("STATUS").setAsText(QStringLiteral("未完工"));
+             field("WORK_MONEY").setValue(50.5);
+             query.SaveRecord();
+         }, 1},
+        {"added record enters the rows", [&] {
+             query.EditRecord();
+             field("STATUS").setAsText(QStringLiteral("已完工"));
+             field("WORK_PAY_MONEY").setValue(0.35);
+             query.SaveRecord();
+         }, 1},
+        {"record deleted", [&] { query.DeleteRecord(); }, 0},
+        {"another record deleted", [&] { query.last(); query.DeleteRecord(); }, 0},
+    };
+    for (const auto &step : steps) {
+        const int before = grid.footerQueries();
+        step.change();
+        QVERIFY2(!grid.footersComputing(), step.step);
+        QVERIFY2(grid.footerQueries() - before <= step.statements, step.step);
+        expectExact(step.step);
+    }
+    // Many small changes leave no rounding drift.
+    for (int i = 0; i < 20; ++i) {
+        query.EditRecord();
+        field("WORK_MONEY").setValue(0.1 * i + 0.01);
+        query.SaveRecord();
+    }
+    expectExact("twenty edits");
+    QVERIFY(messages.warnings.isEmpty());
+    QVERIFY(messages.errors.isEmpty());
 }
 
 void TestTQXNDBGrid::footerFollowsColumnsAndScrolling()
