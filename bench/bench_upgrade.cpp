@@ -67,11 +67,14 @@ void makePreviousFile(const QString &path, const QString &generated)
     sqlite3_close(db);
 }
 
-// The rebuild statements alone: new table, copy, drop, rename, indexes, in one transaction.
+// The upgrade's statements alone: the copy kept beside the file, then new table, copy, drop,
+// rename, indexes, the version steps and the indexes the schema adds, in one transaction.
 void rawRebuild(const QString &path)
 {
     RawConnection raw(path, true);
     sqlite3 *db = raw.handle();
+    QFile::remove(SqliteSchemaUpgrade::CopyAsidePath(path, 0));
+    execute(db, QStringLiteral("VACUUM INTO %1").arg(sqlText(SqliteSchemaUpgrade::CopyAsidePath(path, 0))));
     execute(db, QStringLiteral("BEGIN IMMEDIATE"));
     for (const QString &table : SqliteSchemaUpgrade::tablesToRebuild(db)) {
         const QString create = SqliteSchemaUpgrade::targetStatement(table,
@@ -88,6 +91,12 @@ void rawRebuild(const QString &path)
         for (const QString &index : indexes)
             execute(db, index);
     }
+    for (int step = 1; step <= SchemaVersion::Current; ++step) {
+        for (const SchemaVersion::Step &statement : SchemaVersion::StepStatements(step))
+            execute(db, statement.statement);
+    }
+    for (const QString &index : SqliteSchemaUpgrade::missingIndexes(db))
+        execute(db, index);
     execute(db, QStringLiteral("PRAGMA user_version=%1").arg(SqliteSchemaUpgrade::CurrentVersion));
     execute(db, QStringLiteral("COMMIT"));
 }

@@ -246,7 +246,8 @@ private slots:
         UserRightsPage &page = *screen->RightsPage;
         QCOMPARE(page.Box(0)->isChecked(), storedEdit == "是");
         QCOMPARE(page.Box(3)->isChecked(), storedBrowse == "是");
-        QVERIFY(!page.Box(5)->isEnabled());
+        // The vehicle program offers the verify right (its work and repair pages verify).
+        QVERIFY(page.Box(5)->isEnabled());
 
         clickBox(page.Box(clicked));
 
@@ -276,7 +277,8 @@ private slots:
         QCOMPARE(storedRight("ADD_RIGHT"), QString("是"));
         QCOMPARE(storedRight("BROWSE_RIGHT"), QString("是"));
         QCOMPARE(storedRight("PRINT_RIGHT"), QString("是"));
-        QCOMPARE(storedRight("VERIFY_RIGHT"), QString());
+        // The vehicle program offers the verify right: selecting all grants it too.
+        QCOMPARE(storedRight("VERIFY_RIGHT"), QString("是"));
         // Inverting unticks edit and print; browse, unticked last with nothing else held, goes too.
         page.InvertButton()->click();
         QCOMPARE(storedRight("ADD_RIGHT"), QString("否"));
