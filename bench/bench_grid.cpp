@@ -29,7 +29,6 @@
 // The database is generated into DIR (default /tmp) and reused when present. With --shots
 // the grid and the find dialog are also saved as pictures into that directory.
 
-#include "cjkfont.h"
 #include "databaseengine.h"
 #include "dbhelpers.h"
 #include "descendantcondition.h"
@@ -51,6 +50,7 @@
 #include "tqxquerymodel.h"
 #include "treetable.h"
 
+#include "benchscreen.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -239,10 +239,7 @@ void saveShot(QWidget &window, const QString &path)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(CjkFont(QStringLiteral("宋体"), 9));
+    BenchApplication app(argc, argv);
     FleetCounts counts;
     QString baseDir = QStringLiteral("/tmp");
     QString shots;

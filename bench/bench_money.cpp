@@ -10,7 +10,6 @@
 // Usage: bench_money [--money N] [--dir DIR]
 // The database is generated into DIR (default /tmp/ruvelo-bench-money) and reused.
 #include "appvalues.h"
-#include "cjkfont.h"
 #include "databaseengine.h"
 #include "dbhelpers.h"
 #include "fleetgenerator.h"
@@ -20,6 +19,7 @@
 #include "tqxquery.h"
 #include "tselectworkmneyeditform.h"
 
+#include "benchscreen.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -58,10 +58,7 @@ void fillEntry(TSelectMneyEditForm &dialog)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(CjkFont(QStringLiteral("宋体"), 9));
+    BenchApplication app(argc, argv);
     FleetCounts counts;
     counts.tasks = 100000;
     counts.repairs = 20000;

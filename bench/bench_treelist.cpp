@@ -17,7 +17,6 @@
 // Usage: bench_treelist [--tasks N] [--dir DIR]
 // The database is generated into DIR (default /tmp) and reused when present.
 
-#include "cjkfont.h"
 #include "databaseengine.h"
 #include "descendantcondition.h"
 #include "fleetgenerator.h"
@@ -27,6 +26,7 @@
 #include "tqxtreelistform.h"
 #include "tqxtreeview.h"
 
+#include "benchscreen.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -82,23 +82,6 @@ public:
     void reload() { ReloadList(); }
 };
 
-// The medians of `ours` and `reference`, run alternately `repeats` times after one warm-up
-// run of each.
-std::pair<double, double> pairedMedians(const std::function<void()> &ours, const std::function<void()> &reference, int repeats)
-{
-    ours();
-    reference();
-    std::vector<double> our;
-    std::vector<double> their;
-    for (int i = 0; i < repeats; ++i) {
-        our.push_back(milliseconds(ours));
-        their.push_back(milliseconds(reference));
-    }
-    std::sort(our.begin(), our.end());
-    std::sort(their.begin(), their.end());
-    return {our[our.size() / 2], their[their.size() / 2]};
-}
-
 // SQLite's refusal to prepare `sql`, or empty.
 QString prepareFailure(RawConnection &raw, const QString &sql)
 {
@@ -111,23 +94,11 @@ QString prepareFailure(RawConnection &raw, const QString &sql)
 
 qint64 shown = 0;
 
-void showRows(TQXDataset &dataset)
-{
-    TQXQueryModel model(&dataset);
-    for (int row = 0; row < VisibleRows && row < model.rowCount(); ++row) {
-        for (int column = 0; column < model.columnCount(); ++column)
-            shown += model.data(model.index(row, column)).toString().size();
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(CjkFont(QStringLiteral("宋体"), 9));
+    BenchApplication app(argc, argv);
     FleetCounts counts;
     QString baseDir = QStringLiteral("/tmp");
     const QStringList arguments = app.arguments();
@@ -159,7 +130,7 @@ int main(int argc, char **argv)
         query.setSql(ListHead + SortTail);
         addNames(query);
         query.OpenQuery();
-        showRows(query);
+        shown += showRows(query, VisibleRows);
     }, [&] { raw.read(joined, TQXDataset::FirstPageSize); }, Repeats);
     const QString subqueries = QStringLiteral(
         "SELECT A.*,B.CAR_ID,(SELECT WORK_TYPE_NAME FROM QX_WORK_TYPE_TABLE W WHERE W.WORK_TYPE_ID = A.WORK_TYPE_ID) AS "
@@ -170,7 +141,7 @@ int main(int argc, char **argv)
         TQXQuery query;
         query.setSql(subqueries);
         query.OpenQuery();
-        showRows(query);
+        shown += showRows(query, VisibleRows);
     }, [&] { raw.read(joined, TQXDataset::FirstPageSize); }, Repeats);
     report("lookup_first_rows", lookups, "ms", "sqlite3_join_first_page", rawJoined);
     report("subquery_first_rows", subquery, "ms", "sqlite3_join_first_page", rawJoinedAgain);
@@ -201,7 +172,7 @@ int main(int argc, char **argv)
                          + SortTail);
             addNames(query);
             query.OpenQuery();
-            showRows(query);
+            shown += showRows(query, VisibleRows);
         }, [&] { raw.read(statement, TQXDataset::FirstPageSize); }, 3);
         report("or_list_first_rows", orListTime, "ms", "sqlite3_subtree_first_page", rawAgain);
     } else {

@@ -3,11 +3,14 @@
 // Timing, reporting and the plain SQLite reference connection shared by the benchmarks.
 
 #include "sqliteengine.h"
+#include "tqxdataset.h"
+#include "tqxquerymodel.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <utility>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -31,6 +34,37 @@ inline double median(const std::function<void()> &work, int repeats)
         times.push_back(milliseconds(work));
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The medians of `ours` and `reference`, run alternately `repeats` times after one warm-up
+// run of each, so that both see the same cache and machine load.
+inline std::pair<double, double> pairedMedians(const std::function<void()> &ours, const std::function<void()> &reference,
+                                               int repeats)
+{
+    ours();
+    reference();
+    std::vector<double> our;
+    std::vector<double> their;
+    for (int i = 0; i < repeats; ++i) {
+        our.push_back(milliseconds(ours));
+        their.push_back(milliseconds(reference));
+    }
+    std::sort(our.begin(), our.end());
+    std::sort(their.begin(), their.end());
+    return {our[our.size() / 2], their[their.size() / 2]};
+}
+
+// Reads the first `rows` rows of `dataset` through a model, every column as a grid shows it;
+// returns the characters read (the caller prints their total so the work is not optimised away).
+inline qint64 showRows(TQXDataset &dataset, int rows = 30)
+{
+    TQXQueryModel model(&dataset);
+    qint64 characters = 0;
+    for (int row = 0; row < rows && row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column)
+            characters += model.data(model.index(row, column)).toString().size();
+    }
+    return characters;
 }
 
 // One figure line: "bench NAME VALUE UNIT ratio R vs REFERENCE=VALUEUNIT".

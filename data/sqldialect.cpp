@@ -1,10 +1,14 @@
 #include "sqldialect.h"
 
+QString sqlTextBody(const QString &value)
+{
+    QString body = value;
+    return body.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
 QString sqlText(const QString &value)
 {
-    QString quoted = value;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    return QLatin1Char('\'') + sqlTextBody(value) + QLatin1Char('\'');
 }
 
 QString sqlLikeText(const QString &value, const QString &prefix, const QString &suffix)

@@ -27,6 +27,9 @@ public:
 // The one escaping helper: a text value as a quoted SQL literal ('O''Brien').
 // Backslashes, percent signs and Chinese text pass unchanged.
 QString sqlText(const QString &value);
+// The same literal without its enclosing quotes, for statements that end in the opening
+// quote themselves ("... WHERE PRIOR_ID = '" + body + "'").
+QString sqlTextBody(const QString &value);
 
 // A LIKE pattern matching `value` literally, with `prefix`/`suffix` wildcards added by the
 // caller, e.g. sqlLikeText("50%", "", "%") gives '50\%%' ESCAPE '\'.

@@ -28,12 +28,6 @@ namespace {
 const QString SortTail = QStringLiteral(" ORDER BY ORDER_ID");
 const QString NoNode = QStringLiteral("必须选择一个节点");
 
-// An identifier written between single quotes.
-QString quoted(QString id)
-{
-    return id.replace(QLatin1Char('\''), QLatin1String("''"));
-}
-
 TQXDBEdit *boundEdit(TQXDataSource *source, const QString &field, const char *name, QWidget *parent)
 {
     auto *edit = new TQXDBEdit(source, field, parent);
@@ -277,7 +271,7 @@ void TCategoryForm::LoadSelectedRecord()
     if (Query->isEditing() || (Query->isActive() && RecordId() == m_selectedId))
         return;
     Query->setSql(QStringLiteral("SELECT  *  FROM  ") + m_setup.table->table + m_setup.recordWhere
-                  + m_setup.table->idColumn + QStringLiteral(" = '") + quoted(m_selectedId) + QStringLiteral("'") + SortTail);
+                  + m_setup.table->idColumn + QStringLiteral(" = '") + sqlTextBody(m_selectedId) + QStringLiteral("'") + SortTail);
     Query->OpenQuery();
 }
 
@@ -305,7 +299,7 @@ void TCategoryForm::button_addClick()
     }
     for (TInsertData &entry : Query->InsertData) {
         if (entry.FieldName == QLatin1String("ORDER_ID"))
-            entry.Where = m_setup.siblingWhere + quoted(m_selectedId) + QStringLiteral("'");
+            entry.Where = m_setup.siblingWhere + sqlTextBody(m_selectedId) + QStringLiteral("'");
     }
     TQXDForm::button_addClick();
 }
@@ -374,7 +368,7 @@ void TCategoryForm::button_deleteClick()
         return;
     }
     for (const TCategorySetup::UsageCheck &usage : m_setup.usageChecks) {
-        if (GetNumberValue(MainDatabaseName, usage.statement + quoted(m_selectedId) + QStringLiteral("'")) > 0) {
+        if (GetNumberValue(MainDatabaseName, usage.statement + sqlTextBody(m_selectedId) + QStringLiteral("'")) > 0) {
             ShowWarning(usage.message);
             return;
         }

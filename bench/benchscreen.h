@@ -1,0 +1,25 @@
+#pragma once
+
+// The application of a benchmark that shows screens: offscreen unless a display is given,
+// with the program's font, so text measures as the program's does.
+
+#include "cjkfont.h"
+
+#include <QApplication>
+
+class BenchApplication : public QApplication
+{
+public:
+    BenchApplication(int &argc, char **argv) : QApplication(chosenPlatform(argc), argv)
+    {
+        setFont(CjkFont(QStringLiteral("宋体"), 9));
+    }
+
+private:
+    static int &chosenPlatform(int &argc)
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+};
