@@ -321,6 +321,7 @@ void TMoneyIntoOutForm::layOut()
     DBGrid1 = new TQXNDBGrid(Panel1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetFieldsData(Query->FieldsData);
+    DBGrid1->OrderByFieldsData = true;
     DBGrid1->setDataSource(DS);
     DBGrid1->SetLayoutOwner(objectName(), App().UserID, QStringLiteral("SYS_MONEY_INTO_OUT_TABLE"));
     // Unverified, verified income, verified expenditure: a selected row takes the first colour

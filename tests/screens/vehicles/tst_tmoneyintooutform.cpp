@@ -25,6 +25,7 @@
 #include "worksheetcells.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -194,7 +195,12 @@ private slots:
         QCOMPARE(screen->QXTreeView->topLevelItem(0)->text(0), QString("帐款类别"));
         QVERIFY(listed().isEmpty());
         QVERIFY(screen->Query->findField("CAR_ID"));
-        QVERIFY(screen->DBGrid1->model()->columnCount() > 10);
+        // The columns in the order of the rules, not the statement's.
+        QHeaderView *header = screen->DBGrid1->horizontalHeader();
+        QStringList captions;
+        for (int visual = 0; visual < 6; ++visual)
+            captions << screen->DBGrid1->model()->headerData(header->logicalIndex(visual), Qt::Horizontal).toString();
+        QCOMPARE(captions, (QStringList{"状态", "帐款日期", "类别", "车辆牌号", "帐款类别", "帐款名称"}));
 
         select({"运输收入"});
         QCOMPARE(listed(), (QStringList{"M001", "M002"}));
