@@ -3,12 +3,13 @@
 //   moneyintoout_first_rows  the screen's whole list (the plate a sub-select column, the
 //                            default sort): opened and its first 30 rows read as the grid
 //                            shows them, look-ups included; reference: the statement stepped
-//                            for 30 rows
-//   moneyintoout_totals      the footer's two sums over the list and the balance from them;
-//                            reference: the two sums over the table
+//                            for the query's first page
+//   moneyintoout_totals      the footer's statement (count and the two sums over the list)
+//                            through the program's engine, and the balance from it;
+//                            reference: the count and the two sums over the table
 //   moneyintoout_find_plate  the list found by plate (the find dialog's sub-select on the
 //                            vehicles) sorted by plate, opened and its first 30 rows read;
-//                            reference: the statement stepped for 30 rows
+//                            reference: the statement stepped for the query's first page
 // Each figure and its reference are timed alternately, so that a busy machine slows both.
 // Usage: bench_moneyintoout [--money N] [--dir DIR]
 // The database is generated into DIR (default /tmp/ruvelo-bench-money) and reused.
@@ -17,6 +18,7 @@
 #include "databaseengine.h"
 #include "dbhelpers.h"
 #include "fleetgenerator.h"
+#include "footeraggregate.h"
 #include "sqliteengine.h"
 #include "tmoneyintooutform.h"
 #include "tqxquery.h"
@@ -108,27 +110,29 @@ int main(int argc, char **argv)
 
     const QString whole = screen->ListStatement({}) + screen->SortTail;
     qsizetype shown = 0;
-    auto [firstRows, firstRowsRaw] = alternately([&] { shown = openFirstRows(query, whole); }, [&] { raw.read(whole, VisibleRows); });
-    report("moneyintoout_first_rows", firstRows, "ms", "sqlite3_step_30", firstRowsRaw);
+    auto [firstRows, firstRowsRaw] = alternately([&] { shown = openFirstRows(query, whole); }, [&] { raw.read(whole, TQXDataset::FirstPageSize); });
+    report("moneyintoout_first_rows", firstRows, "ms", "sqlite3_first_page", firstRowsRaw);
 
-    QList<double> sums;
+    const QString footer = FooterAggregateSql(whole, {QStringLiteral("MONEY_INTO_NUMBER"), QStringLiteral("MONEY_OUT_NUMBER")});
+    QVariantList sums;
     QList<double> rawSums;
     auto [totals, totalsRaw] = alternately(
-        [&] { sums = query.sums({QStringLiteral("MONEY_INTO_NUMBER"), QStringLiteral("MONEY_OUT_NUMBER")}); },
+        [&] { sums = GetRowValues(MainDatabaseName, footer).toList(); },
         [&] {
-            rawSums = raw.read(QStringLiteral("SELECT COALESCE(SUM(MONEY_INTO_NUMBER),0),COALESCE(SUM(MONEY_OUT_NUMBER),0) "
+            rawSums = raw.read(QStringLiteral("SELECT COUNT(*),COALESCE(SUM(MONEY_INTO_NUMBER),0),COALESCE(SUM(MONEY_OUT_NUMBER),0) "
                                               "FROM QX_INTO_OUT_MONEY_TABLE"),
                                1);
         });
-    report("moneyintoout_totals", totals, "ms", "sqlite3_sums", totalsRaw);
-    std::printf("# balance %.2f (reference %.2f)\n", sums.value(0) - sums.value(1), rawSums.value(0) - rawSums.value(1));
+    report("moneyintoout_totals", totals, "ms", "sqlite3_count_sums", totalsRaw);
+    std::printf("# %s entries, balance %.2f (reference %.0f entries, %.2f)\n", qPrintable(sums.value(0).toString()),
+                sums.value(1).toDouble() - sums.value(2).toDouble(), rawSums.value(0), rawSums.value(1) - rawSums.value(2));
 
     const QString found = screen->ListStatement({QStringLiteral("(CAR_RECORD_ID IN(SELECT CAR_RECORD_ID FROM QX_CAR_TABLE WHERE "
                                                                 "CAR_ID LIKE ")
                                                  + sqlText(QLatin1Char('%') + plate + QLatin1Char('%')) + QStringLiteral(") )")})
         + QStringLiteral(" ORDER BY CAR_ID,MONEY_DATE,MONEY_TYPE,MONEY_ID");
-    auto [find, findRaw] = alternately([&] { shown = openFirstRows(query, found); }, [&] { raw.read(found, VisibleRows); });
-    report("moneyintoout_find_plate", find, "ms", "sqlite3_step_30", findRaw);
+    auto [find, findRaw] = alternately([&] { shown = openFirstRows(query, found); }, [&] { raw.read(found, TQXDataset::FirstPageSize); });
+    report("moneyintoout_find_plate", find, "ms", "sqlite3_first_page", findRaw);
     std::printf("# %lld characters shown\n", static_cast<long long>(shown));
 
     query.CloseQuery();
