@@ -10,6 +10,7 @@
 #include "tdeptform.h"
 #include "tpasswordchangeform.h"
 #include "tuserform.h"
+#include "tmoneyintooutform.h"
 #include "tmoneyintoouttypeform.h"
 #include "toperationmanform.h"
 #include "trepairtypeform.h"
@@ -35,6 +36,8 @@ void RegisterProgramScreens(ScreenRegistry &registry)
                  [](const ScreenRequest &request) -> QWidget * { return new TRepairTypeForm(request.owner); });
     registry.add(QStringLiteral("MoneyIntoOutTypeForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TMoneyIntoOutTypeForm(request.owner); });
+    registry.add(QStringLiteral("MoneyIntoOutForm"),
+                 [](const ScreenRequest &request) -> QWidget * { return new TMoneyIntoOutForm(request.owner); });
     registry.add(QStringLiteral("DeptForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TDeptForm(request.owner); });
     registry.add(QStringLiteral("OperationManForm"),

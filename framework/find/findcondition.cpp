@@ -153,8 +153,14 @@ QString FindCondition::build(const TFieldsData &entry, const QString &op, const 
     const QString col = column(entry);
     if (kind == QLatin1String("T") || kind == QLatin1String("B"))
         return compare(col, entry, op, value, !m_simple);
-    if (kind == QLatin1String("LS"))
+    if (kind == QLatin1String("LS")) {
+        // The column text opens a sub-select ("X IN(SELECT X FROM T WHERE C "): its own
+        // column is compared as it is, since nothing may wrap the open text.
+        if (isLike(op))
+            return col + QLatin1Char(' ') + relation(op) + QLatin1Char(' ')
+                + likePattern(value, QStringLiteral("%"), QStringLiteral("%")) + QStringLiteral(") ");
         return compare(col, entry, op, value, !m_simple) + QStringLiteral(") ");
+    }
     // A "DS" entry without a look-up table names the column itself (a value chosen from a
     // list): it compares as "DT".
     if (kind == QLatin1String("DT") || (kind == QLatin1String("DS") && entry.LookupTable.isEmpty()))

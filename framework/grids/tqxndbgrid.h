@@ -45,6 +45,9 @@ public:
 
     // While false, width changes are not recorded (the query turns it off while opening).
     bool SetColWidthChange = true;
+    // Shows the columns in the order of the FieldsData entries rather than the statement's
+    // (a statement of "*" and look-ups appended after it); a saved order still wins.
+    bool OrderByFieldsData = false;
 
     // Layout owner: form name (empty: no layout kept), user, layout table and database.
     void SetLayoutOwner(const QString &formName, const QString &userId, const QString &layoutTable,

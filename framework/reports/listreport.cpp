@@ -78,7 +78,16 @@ void addTotals(TQXReport &report, const ListReportLayout &layout, const TQXColum
     TQXReportBand &summary = report.summary();
     const qreal rowHeight = report.detail().height;
     summary.height = rowHeight;
-    if (first > 0) {
+    if (layout.SummaryLead && first > 1) {
+        const size_t caption = size_t(first - 1);
+        const QRectF lead(0, 0, table.left.at(caption), rowHeight);
+        summary.addShape(lead, TQXReportItem::ShapeKind::Rectangle);
+        summary.addLabel(lead.adjusted(1, 0, 0, 0), QString(), Qt::AlignLeft | Qt::AlignVCenter)->OnPrint =
+            [totals, lead = layout.SummaryLead](QString &text, QFont &) { text = lead(*totals); };
+        const QRectF label(table.left.at(caption), 0, table.width.at(caption), rowHeight);
+        summary.addShape(label, TQXReportItem::ShapeKind::Rectangle);
+        summary.addLabel(label, QStringLiteral("合计："), Qt::AlignCenter);
+    } else if (first > 0) {
         const QRectF label(0, 0, table.left.at(size_t(first)), rowHeight);
         summary.addShape(label, TQXReportItem::ShapeKind::Rectangle);
         summary.addLabel(label, QStringLiteral("合计："), Qt::AlignCenter);

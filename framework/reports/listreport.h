@@ -8,7 +8,9 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAbstractItemModel;
 class QWidget;
@@ -44,6 +46,10 @@ struct ListReportLayout
     // place) would not fit on the page between header and footer.
     bool FitRowsPerPage = false;
     QStringList FooterLines;    // above the page footer line, on every page
+    // The totals row's text left of "合计：" (which then stands in the cell just before the
+    // first totalled column), worked out from the column totals in whole cents (by column
+    // index) as the totals row prints: a balance, say. Empty: "合计：" spans that part.
+    std::function<QString(const std::vector<qint64> &totals)> SummaryLead;
     ListReportFooter Footer = ListReportFooter::Standard;
 
     QFont Font;                 // default: "宋体" 10

@@ -336,7 +336,7 @@ void TestTMainForm::toolButtonsRunTheirCommands()
 
 void TestTMainForm::unregisteredScreenOpensNothing()
 {
-    grant(Vehicles, QStringLiteral("单位收支资料管理"), QStringLiteral("是"));
+    grant(Reports, QStringLiteral("单位收支数据统计报表"), QStringLiteral("是"));
     grant(Vehicles, QStringLiteral("车辆工作任务管理"), QStringLiteral("否"));
     grant(System, QStringLiteral("过时数据删除"), QStringLiteral("是"));
     TMainForm form;  // only the program's own registrations
@@ -344,7 +344,7 @@ void TestTMainForm::unregisteredScreenOpensNothing()
     form.screens().add(QStringLiteral("DeleteDataForm"), [](const ScreenRequest &) -> QWidget * { return nullptr; });
 
     // The missing screen says so; the factory that makes nothing has had its say.
-    form.commandAction(QStringLiteral("单位收支资料管理"))->trigger();
+    form.commandAction(QStringLiteral("单位收支数据统计报表"))->trigger();
     form.commandAction(QStringLiteral("过时数据删除"))->trigger();
     QCOMPARE(m_messages->warnings, QStringList{QStringLiteral("该功能尚未提供")});
     m_messages->clear();

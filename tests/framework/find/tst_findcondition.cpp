@@ -95,6 +95,9 @@ void TestFindCondition::conditionText_data()
     row("LS sub-select", "LS", "C", "A.CAR_RECORD_ID IN(SELECT CAR_RECORD_ID FROM QX_CAR_TABLE WHERE CAR_ID ", "",
         "Like ", "京A", "", SqliteStandard, false,
         "A.CAR_RECORD_ID IN(SELECT CAR_RECORD_ID FROM QX_CAR_TABLE WHERE CAR_ID  Like  '%京A%') ");
+    row("LS Like PostgreSQL", "LS", "C", "A.CAR_RECORD_ID IN(SELECT CAR_RECORD_ID FROM QX_CAR_TABLE WHERE CAR_ID ", "",
+        "Like ", "京A", "", PostgresStandard, false,
+        "A.CAR_RECORD_ID IN(SELECT CAR_RECORD_ID FROM QX_CAR_TABLE WHERE CAR_ID  ILIKE  '%京A%') ");
     row("LS N server", "LS", "N", "X IN(SELECT X FROM T WHERE N ", "", "= ", "5", "", Server, false,
         "ISNULL(X IN(SELECT X FROM T WHERE N ,0) =  5) ");
     row("DT C Like", "DT", "C", "EMPLOYEE_POST", "", "Like ", "司机", "", SqliteStandard, false,

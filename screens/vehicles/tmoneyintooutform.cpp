@@ -1,0 +1,603 @@
+#include "tmoneyintooutform.h"
+
+#include "apperror.h"
+#include "appvalues.h"
+#include "datepicking.h"
+#include "dbhelpers.h"
+#include "findcondition.h"
+#include "findpopups.h"
+#include "messageservice.h"
+#include "moneycents.h"
+#include "moneyintooutreport.h"
+#include "sqldialect.h"
+#include "tagproperty.h"
+#include "tfindformdialog.h"
+#include "tqxfindform.h"
+#include "tqxdatasource.h"
+#include "tqxdbcombobox.h"
+#include "tqxdbcomboedit.h"
+#include "tqxdbedit.h"
+#include "tqxedit.h"
+#include "tqxndbgrid.h"
+#include "tqxquery.h"
+#include "tqxtreeview.h"
+#include "tselectcarform.h"
+#include "tselectcarshowform.h"
+#include "tselectdeptform.h"
+#include "tselectemployeeform.h"
+#include "tselectmoneynameform.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Table = QStringLiteral("QX_INTO_OUT_MONEY_TABLE");
+const QString Unverified = QStringLiteral("未审核");
+const QString Verified = QStringLiteral("已审核");
+const QString Expenditure = QStringLiteral("支出");
+const QString NoNodeForAdd = QStringLiteral("必须选择一个帐款类别节点");
+const QString NoAmount = QStringLiteral("必须输入帐款金额");
+const QString TooManyDecimals = QStringLiteral("帐款金额最多只能有两位小数");
+const QString PlateColumn = QStringLiteral("(SELECT CAR_ID FROM QX_CAR_TABLE WHERE QX_CAR_TABLE.CAR_RECORD_ID = "
+                                           "QX_INTO_OUT_MONEY_TABLE.CAR_RECORD_ID) AS CAR_ID");
+// The find entry of 车辆牌号: the condition on the plate closes this sub-select.
+const QString PlateFindColumn = QStringLiteral("CAR_RECORD_ID IN(SELECT CAR_RECORD_ID FROM QX_CAR_TABLE WHERE CAR_ID ");
+
+// The columns of an entry, all written on insert and update.
+const QStringList EntryColumns{"MONEY_RECORD_ID", "MONEY_TYPE_ID", "COMPANY_ID",  "CAR_RECORD_ID", "CAR_WORK_ID",
+                               "MONEY_TYPE",      "MONEY_DATE",    "MONEY_NAME",  "MONEY_ID",      "MONEY_INTO_NUMBER",
+                               "MONEY_OUT_NUMBER", "EMPLOYEE_NAME", "STATUS",     "NOTE",          "VERIFY_NAME",
+                               "VERIFY_DATE",     "CREATE_NAME",   "CREATE_DATE", "EDIT_NAME",     "EDIT_DATE"};
+
+// Where an entry booked elsewhere comes from: the table of its source record and the
+// refusals of editing and of deleting it here.
+const struct
+{
+    QChar prefix;
+    const char *table;
+    const char *key;
+    const char *editRefusal;
+    const char *deleteRefusal;
+} Sources[] = {
+    {QLatin1Char('B'), "QX_CAR_REPAIR_TABLE", "CAR_REPAIR_ID",
+     "该帐款是车辆维修保养费用,不能在这里修改,请到车辆维修保养管理窗口修改该项费用",
+     "该帐款是车辆维修费用,要删除该记录,请到车辆维修管理窗口删除车辆维修记录"},
+    {QLatin1Char('C'), "QX_CAR_WORK_TABLE", "CAR_WORK_ID",
+     "该帐款是车辆工作任务的费用,不能在这里修改,请到车辆工作任务管理窗口修改该项费用",
+     "该帐款是车辆工作任务的费用,要删除该记录,请到车辆工作任务管理窗口删除该收费记录"},
+};
+
+template <class Control>
+Control *bound(TQXDataSource *source, const char *field, const char *name, QWidget *parent)
+{
+    auto *control = new Control(source, QLatin1String(field), parent);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+QDate workingDate()
+{
+    const QDate date = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? date : QDate::currentDate();
+}
+
+} // namespace
+
+TMoneyIntoOutForm::TMoneyIntoOutForm(QWidget *owner) : TQXTreeListForm(owner)
+{
+    setObjectName(QStringLiteral("MoneyIntoOutForm"));
+    setWindowTitle(QStringLiteral("单位收支资料管理窗口"));
+    ComposeName = QStringLiteral("车辆管理");
+    ProgramName = QStringLiteral("单位收支资料管理");
+
+    Tree = TreeTable::MoneyType();
+    RootCaption = QStringLiteral("帐款类别");
+    LastCountedLevel = 3;
+    ListHead = QStringLiteral("SELECT QX_INTO_OUT_MONEY_TABLE.*,") + PlateColumn + QStringLiteral(" FROM QX_INTO_OUT_MONEY_TABLE");
+    EmptyListCondition = QStringLiteral(" MONEY_RECORD_ID ='MONEY_RECORD_ID'");
+    NodeIdField = QStringLiteral("MONEY_TYPE_ID");
+    NodeNameField = QStringLiteral("MONEY_TYPE_NAME");
+    SortTail = QStringLiteral(" ORDER BY MONEY_DATE,MONEY_TYPE,MONEY_INTO_NUMBER DESC");
+    SortChoices = {{QStringLiteral("按帐款日期排序"), QStringLiteral(" ORDER BY MONEY_DATE,MONEY_TYPE,MONEY_ID")},
+                   {QStringLiteral("按车辆牌号排序"), QStringLiteral(" ORDER BY CAR_ID,MONEY_DATE,MONEY_TYPE,MONEY_ID")},
+                   {QStringLiteral("按收入金额排序"), QStringLiteral(" ORDER BY MONEY_INTO_NUMBER DESC,MONEY_DATE,MONEY_TYPE,MONEY_ID")},
+                   {QStringLiteral("按支出金额排序"), QStringLiteral(" ORDER BY MONEY_OUT_NUMBER DESC,MONEY_DATE,MONEY_TYPE,MONEY_ID")}};
+    Find = FindStyle::KeepsCondition;
+    FindOnOpen = true;
+    NoNodeMessage = QStringLiteral("必须选择一个帐款类别(节点)");
+    NoCategoriesMessage =
+        QStringLiteral("请先打开基本数据录入编辑菜单下的单位帐款类别录入编辑窗口，录入帐款类别资料");
+    AddNoNodeMessage = NoNodeForAdd;
+    AddRootMessage = NoNodeForAdd;
+    MoveEmptyMessage = QStringLiteral("没有资金收支记录");
+    MoveRefusedStatus = Verified;
+    MoveRefusedMessage = QStringLiteral("状态是\"已审核\"的记录不能移动");
+    VerifyOpenStatus = Unverified;
+    VerifyDoneStatus = Verified;
+
+    setUpQuery();
+    layOut();
+    setUpPickers();
+    SetUpTree();
+
+    // The find dialog's entries are the grid's, the plate looked up through the vehicles.
+    TFieldsDataArray findFields;
+    for (TFieldsData entry : std::as_const(Query->FieldsData)) {
+        if (entry.FieldName == QLatin1String("CAR_ID")) {
+            entry.FieldName = PlateFindColumn;
+            entry.FindKind = QStringLiteral("LS");
+        }
+        findFields.append(entry);
+    }
+    FindFormDialog->SetFieldsData(findFields);
+    FindFormDialog->Caption = QStringLiteral("单位收支");
+    FindFormDialog->BaseSQL = QStringLiteral("SELECT * FROM QX_INTO_OUT_MONEY_TABLE  ");
+}
+
+TMoneyIntoOutForm::~TMoneyIntoOutForm()
+{
+    DS->OnStateChange = nullptr;
+    Query->AfterScroll = nullptr;
+}
+
+void TMoneyIntoOutForm::setUpQuery()
+{
+    TQXQuery *q = Query;
+    q->setTableName(Table, false);
+    q->addLookupField(QStringLiteral("CAR_ID"), QStringLiteral("CAR_RECORD_ID"), QStringLiteral("QX_CAR_TABLE"),
+                      QStringLiteral("CAR_RECORD_ID"), QStringLiteral("CAR_ID"));
+    q->addLookupField(QStringLiteral("MONEY_TYPE_NAME"), QStringLiteral("MONEY_TYPE_ID"),
+                      QStringLiteral("QX_MONEY_INTO_OUT_TYPE_TABLE"), QStringLiteral("MONEY_TYPE_ID"),
+                      QStringLiteral("MONEY_TYPE_NAME"));
+    q->addLookupField(QStringLiteral("COMPANY_NAME"), QStringLiteral("COMPANY_ID"), QStringLiteral("SYS_COMPANY_TABLE"),
+                      QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
+    q->addCalculatedField(QStringLiteral("MONEY_NUMBER"), TQXField::Type::Number, [](const TQXRowValues &row) {
+        return row.value(row.text(QStringLiteral("MONEY_TYPE")) == Expenditure ? QStringLiteral("MONEY_OUT_NUMBER")
+                                                                                  : QStringLiteral("MONEY_INTO_NUMBER"));
+    });
+
+    QStringList assignments;
+    for (const QString &column : EntryColumns)
+        assignments << QStringLiteral("  ") + column + QStringLiteral(" = :") + column;
+    const QStringList where{QStringLiteral("where"), QStringLiteral("  MONEY_RECORD_ID = :OLD_MONEY_RECORD_ID")};
+    q->UpdateSQL.ModifySQL << QStringLiteral("update ") + Table << QStringLiteral("set")
+                           << assignments.join(QStringLiteral(",\n")) << where;
+    q->UpdateSQL.InsertSQL << QStringLiteral("insert into ") + Table
+                           << QStringLiteral("  (") + EntryColumns.join(QStringLiteral(", ")) + QStringLiteral(")")
+                           << QStringLiteral("values")
+                           << QStringLiteral("  (:") + EntryColumns.join(QStringLiteral(", :")) + QStringLiteral(")");
+    q->UpdateSQL.DeleteSQL << QStringLiteral("delete from ") + Table << where;
+
+    const auto field = [](const char *name, const char *caption, const char *kind, bool required, const char *findKind) {
+        return TFieldsData{.FieldName = QLatin1String(name), .Caption = QString::fromUtf8(caption),
+                           .DataKind = QLatin1String(kind), .FindKind = QLatin1String(findKind), .Required = required};
+    };
+    const auto hidden = [](const char *name, bool required) {
+        return TFieldsData{.FieldName = QLatin1String(name), .Caption = QLatin1String(name), .Required = required,
+                           .Visible = false};
+    };
+    TFieldsData status = field("STATUS", "状态", "C", true, "B");
+    status.KeyField = QStringLiteral("已审核;未审核");
+    status.Footer = QStringLiteral("合计");
+    TFieldsData date = field("MONEY_DATE", "帐款日期", "D", true, "D");
+    date.Footer = QStringLiteral("@Count");
+    TFieldsData type = field("MONEY_TYPE", "类别", "C", true, "B");
+    type.KeyField = QStringLiteral("收入;支出");
+    TFieldsData income = field("MONEY_INTO_NUMBER", "进帐金额", "N", false, "T");
+    income.Width = 16;
+    income.Footer = QStringLiteral("@Sum");
+    TFieldsData expenditure = field("MONEY_OUT_NUMBER", "支出金额", "N", false, "T");
+    expenditure.Width = 16;
+    expenditure.Footer = QStringLiteral("@Sum");
+    TFieldsData amount = hidden("MONEY_NUMBER", false);
+    amount.Caption = QStringLiteral("帐款金额");
+    amount.DataKind = QStringLiteral("N");
+    q->FieldsData = {
+        status,
+        date,
+        type,
+        field("CAR_ID", "车辆牌号", "C", false, "T"),
+        field("MONEY_TYPE_NAME", "帐款类别", "C", true, ""),
+        field("MONEY_NAME", "帐款名称", "C", true, "DT"),
+        field("MONEY_ID", "票据编号", "C", false, "T"),
+        income,
+        expenditure,
+        field("COMPANY_NAME", "部门名称", "C", true, "BS"),
+        field("EMPLOYEE_NAME", "经办人员", "C", false, "DT"),
+        field("NOTE", "备注", "C", false, "T"),
+        field("CREATE_NAME", "建档人员", "C", false, "T"),
+        field("CREATE_DATE", "建档日期", "D", false, "D"),
+        field("EDIT_NAME", "修改人员", "C", false, "T"),
+        field("EDIT_DATE", "修改日期", "D", false, "D"),
+        field("VERIFY_NAME", "审核人员", "C", false, "T"),
+        field("VERIFY_DATE", "审核日期", "D", false, "D"),
+        hidden("MONEY_TYPE_ID", true),
+        hidden("MONEY_RECORD_ID", true),
+        hidden("COMPANY_ID", true),
+        amount,
+        hidden("CAR_RECORD_ID", false),
+        hidden("CAR_WORK_ID", false),
+    };
+
+    TCheckData unique;
+    unique.SqlHead = QStringLiteral("SELECT MONEY_RECORD_ID FROM QX_INTO_OUT_MONEY_TABLE WHERE ");
+    unique.Items = {TCheckItem{.FieldName = QStringLiteral("MONEY_RECORD_ID"), .ColumnName = QStringLiteral("MONEY_RECORD_ID")}};
+    unique.TriggerField = QStringLiteral("MONEY_RECORD_ID");
+    unique.Message = QStringLiteral("纪录编号重复");
+    unique.Unique = true;
+    // A plate typed into the box files the entry under that vehicle.
+    TCheckData plate;
+    plate.SqlHead = QStringLiteral("SELECT CAR_RECORD_ID FROM QX_CAR_TABLE WHERE ");
+    plate.Items = {TCheckItem{.FieldName = QStringLiteral("CAR_ID"), .ColumnName = QStringLiteral("CAR_ID")}};
+    plate.TriggerField = QStringLiteral("CAR_RECORD_ID");
+    plate.FillFields = QStringLiteral("CAR_RECORD_ID");
+    plate.SkipIfEmpty = true;
+    plate.Message = QStringLiteral("错误的车牌号码,车辆数据库里没有该牌号的车辆");
+    q->CheckData = {unique, plate};
+    q->ActiveStatus = true;
+    q->setStatusEditValue(Unverified);
+    q->ActiveControl = QStringLiteral("DBComboEditDate");
+
+    q->BeforePost = [this] {
+        // A move or a verification keeps the stored amounts and vehicle.
+        if (Query->NoCheck)
+            return;
+        if (Query->fieldByName(QStringLiteral("CAR_ID")).asText().trimmed().isEmpty())
+            Query->fieldByName(QStringLiteral("CAR_RECORD_ID")).setAsText(QString());
+        const QString amount = MoneyCents::parse(QXEdit1->text())->text();
+        const bool out = Query->fieldByName(QStringLiteral("MONEY_TYPE")).asText() == Expenditure;
+        Query->fieldByName(QStringLiteral("MONEY_INTO_NUMBER")).setAsText(out ? QString() : amount);
+        Query->fieldByName(QStringLiteral("MONEY_OUT_NUMBER")).setAsText(out ? amount : QString());
+    };
+    // Asked again inside the delete's transaction, where the answer cannot change before the
+    // delete commits.
+    q->DeleteRefusal = [this] { return SourceRecordRefusal(); };
+    q->AfterPost = [this] { showAmount(); };
+    q->AfterCancel = [this] { showAmount(); };
+}
+
+void TMoneyIntoOutForm::layOut()
+{
+    setFixedSize(1011, App().ScreenWidth > 695 ? 670 : 646);
+    QXTreeView->setCursor(Qt::PointingHandCursor);
+    QXTreeView->setToolTip(QStringLiteral("选择帐款类别"));
+
+    // The boxes are created in the order Enter and Tab move through them.
+    auto *fields = new QWidget(Panel1);
+    fields->setObjectName(QStringLiteral("FieldsPanel"));
+    auto *grid = new QGridLayout(fields);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(3);
+    int slot = 0;
+    const auto place = [&](const QString &caption, QWidget *box) {
+        auto *label = new QLabel(caption, fields);
+        label->setBuddy(box);
+        grid->addWidget(label, slot / 3, 2 * (slot % 3));
+        grid->addWidget(box, slot / 3, 2 * (slot % 3) + 1);
+        ++slot;
+    };
+    DBComboEditDate = bound<TQXDBComboEdit>(DS, "MONEY_DATE", "DBComboEditDate", fields);
+    DBComboEditDate->setEditType(etDate);
+    DBComboEditDate->setMaxLength(10);
+    place(QStringLiteral("帐款日期"), DBComboEditDate);
+    DBComboEditName = bound<TQXDBComboEdit>(DS, "MONEY_NAME", "DBComboEditName", fields);
+    DBComboEditName->setMaxLength(60);
+    place(QStringLiteral("帐款名称"), DBComboEditName);
+    DBEditNote = bound<TQXDBEdit>(DS, "NOTE", "DBEditNote", fields);
+    DBEditNote->setMaxLength(160);
+    place(QStringLiteral("备注"), DBEditNote);
+    DBComboBoxType = bound<TQXDBComboBox>(DS, "MONEY_TYPE", "DBComboBoxType", fields);
+    DBComboBoxType->addItems({QStringLiteral("收入"), Expenditure});
+    place(QStringLiteral("收支类别"), DBComboBoxType);
+    DBComboEditCar = bound<TQXDBComboEdit>(DS, "CAR_ID", "DBComboEditCar", fields);
+    DBComboEditCar->setMaxLength(10);
+    place(QStringLiteral("车辆牌号"), DBComboEditCar);
+    DBEditMoneyId = bound<TQXDBEdit>(DS, "MONEY_ID", "DBEditMoneyId", fields);
+    DBEditMoneyId->setMaxLength(26);
+    place(QStringLiteral("票据编号"), DBEditMoneyId);
+    QXEdit1 = new TQXEdit(fields);
+    QXEdit1->setObjectName(QStringLiteral("QXEdit1"));
+    QXEdit1->setEditType(etFloat);
+    QXEdit1->setMaxLength(15);
+    QXEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(QStringLiteral("帐款金额"), QXEdit1);
+    DBComboEditCompany = bound<TQXDBComboEdit>(DS, "COMPANY_NAME", "DBComboEditCompany", fields);
+    SetTag(DBComboEditCompany, 2);
+    place(QStringLiteral("部门名称"), DBComboEditCompany);
+    DBComboEditEmployee = bound<TQXDBComboEdit>(DS, "EMPLOYEE_NAME", "DBComboEditEmployee", fields);
+    DBComboEditEmployee->setMaxLength(20);
+    place(QStringLiteral("经办人员"), DBComboEditEmployee);
+    // The category is the tree's (on add) or the move's: never typed, out of the tab order.
+    DBComboEditMoneyType = bound<TQXDBComboEdit>(DS, "MONEY_TYPE_NAME", "DBComboEditMoneyType", fields);
+    SetTag(DBComboEditMoneyType, 2);
+    DBComboEditMoneyType->setFocusPolicy(Qt::NoFocus);
+    DBComboEditMoneyType->hide();
+    for (TQXDBComboEdit *box : {DBComboEditDate, DBComboEditName, DBComboEditCar, DBComboEditCompany, DBComboEditEmployee})
+        box->setButtonWidth(19);
+
+    DBGrid1 = new TQXNDBGrid(Panel1);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetFieldsData(Query->FieldsData);
+    DBGrid1->OrderByFieldsData = true;
+    DBGrid1->setDataSource(DS);
+    DBGrid1->SetLayoutOwner(objectName(), App().UserID, QStringLiteral("SYS_MONEY_INTO_OUT_TABLE"));
+    // Unverified, verified income, verified expenditure: a selected row takes the first colour
+    // as its text, any other row the second as its background.
+    DBGrid1->OnApplyCellAttr = [](const GridCell &cell, TCellAttr &attr) {
+        const TQXField *status = cell.dataSet ? cell.dataSet->findField(QStringLiteral("STATUS")) : nullptr;
+        const TQXField *type = cell.dataSet ? cell.dataSet->findField(QStringLiteral("MONEY_TYPE")) : nullptr;
+        if (!status || !type || cell.row < 0)
+            return;
+        QColor text(0x00, 0xDB, 0xDB);
+        QColor background(0x98, 0xFC, 0xE0);
+        if (cell.dataSet->value(cell.row, status->index()).toString() == Verified) {
+            const bool out = cell.dataSet->value(cell.row, type->index()).toString() == Expenditure;
+            text = out ? QColor(0xFF, 0x6F, 0xFF) : QColor(0xFF, 0x98, 0x66);
+            background = out ? QColor(0xFF, 0xD0, 0xFF) : QColor(0xFF, 0xDF, 0xD0);
+        }
+        if (cell.selected) {
+            attr.FontColor = text;
+        } else {
+            attr.Background = background;
+            attr.FontColor = QApplication::palette().color(QPalette::Text);
+        }
+    };
+
+    ListLayout()->addWidget(fields);
+    ListLayout()->addWidget(DBGrid1, 1);
+}
+
+void TMoneyIntoOutForm::setUpPickers()
+{
+    m_carPicker = new TSelectCarForm(this);
+    m_carViewer = new TSelectCarShowForm(this);
+    m_deptPicker = new TSelectDeptForm(this);
+    m_deptPicker->RootId = QStringLiteral("G001");
+    m_deptPicker->RootName = App().CompanyName;
+    m_employeePicker = new TSelectEmployeeForm(this);
+
+    const auto onButton = [this](TQXDBComboEdit *box, const std::function<void()> &pick) {
+        connect(box, &TQXComboEdit::buttonClicked, this, [this, pick] { RunCommand(pick); });
+    };
+    onButton(DBComboEditDate, [this] {
+        if (pickDate())
+            DBComboEditName->setFocus();
+    });
+    onButton(DBComboEditName, [this] { pickName(); });
+    onButton(DBComboEditCar, [this] { pickCar(); });
+    onButton(DBComboEditCompany, [this] { pickDept(); });
+    onButton(DBComboEditEmployee, [this] { pickEmployee(); });
+
+    // Enter in an empty date or name box opens its picker; otherwise the focus moves on.
+    DBComboEditDate->OnSelect = [this](bool &keepFocus) {
+        keepFocus = false;
+        if (!Query->isEditing() || !DBComboEditDate->text().trimmed().isEmpty())
+            return;
+        RunCommand([&] { keepFocus = !pickDate(); });
+    };
+    DBComboEditName->OnSelect = [this](bool &keepFocus) {
+        keepFocus = false;
+        if (!Query->isEditing() || !DBComboEditName->text().trimmed().isEmpty())
+            return;
+        RunCommand([&] { keepFocus = !pickName(); });
+    };
+    DBComboEditCar->OnSelect = [this](bool &keepFocus) {
+        keepFocus = false;
+        if (!Query->isEditing())
+            return;
+        RunCommand([&] { pickCar(); });
+    };
+}
+
+// ---- Pickers ---------------------------------------------------------------------------------
+
+bool TMoneyIntoOutForm::pickDate()
+{
+    if (!Query->isEditing())
+        return false;
+    const QString chosen = PickDate(DBComboEditDate->text(), workingDate());
+    if (chosen.isEmpty())
+        return false;
+    Query->fieldByName(QStringLiteral("MONEY_DATE")).setAsText(chosen);
+    return true;
+}
+
+bool TMoneyIntoOutForm::pickName()
+{
+    if (!Query->isEditing())
+        return false;
+    const QString category = Query->fieldByName(QStringLiteral("MONEY_TYPE_ID")).asText();
+    if (category.isEmpty()) {
+        ShowWarning(QStringLiteral("必须先选择帐款类别"));
+        return false;
+    }
+    TSelectMoneyNameForm picker(this);
+    picker.MoneyTypeId = category;
+    if (!RunPicker(picker) || !Query->isEditing())
+        return false;
+    Query->fieldByName(QStringLiteral("MONEY_NAME")).setAsText(picker.SelectedValue());
+    DBEditMoneyId->setFocus();
+    return true;
+}
+
+void TMoneyIntoOutForm::pickCar()
+{
+    if (!Query->isEditing()) {
+        // Browsing: the current entry's vehicle in the viewer.
+        const QString plate = Query->isActive() && !Query->isEmpty() ? Query->fieldByName(QStringLiteral("CAR_ID")).asText()
+                                                                     : QString();
+        if (plate.isEmpty()) {
+            ShowWarning(QStringLiteral("没有车辆牌号"));
+            return;
+        }
+        m_carViewer->Query->setSql(QStringLiteral("SELECT * FROM QX_CAR_TABLE WHERE CAR_ID = ") + sqlText(plate));
+        RunPicker(*m_carViewer);
+        return;
+    }
+    TQXQuery &cars = *m_carPicker->Query;
+    cars.CloseQuery();
+    cars.setSql(QStringLiteral("SELECT * FROM QX_CAR_TABLE WHERE CAR_ID ") + LikeContains(DBComboEditCar->text().trimmed())
+                + QStringLiteral(" ORDER BY CAR_ID"));
+    cars.OpenQuery();
+    if (cars.isEmpty()) {
+        ShowWarning(QStringLiteral("车辆数据库中找不到符合查找条件的车辆"));
+        return;
+    }
+    if (!RunPicker(*m_carPicker) || !Query->isEditing())
+        return;
+    Query->fieldByName(QStringLiteral("CAR_RECORD_ID")).setAsText(cars.fieldByName(QStringLiteral("CAR_RECORD_ID")).asText());
+    Query->fieldByName(QStringLiteral("CAR_ID")).setAsText(cars.fieldByName(QStringLiteral("CAR_ID")).asText());
+    QXEdit1->setFocus();
+}
+
+void TMoneyIntoOutForm::pickDept()
+{
+    if (!Query->isEditing() || !RunPicker(*m_deptPicker) || !Query->isEditing())
+        return;
+    Query->fieldByName(QStringLiteral("COMPANY_ID")).setAsText(m_deptPicker->SelectedId);
+    Query->fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(m_deptPicker->SelectedName);
+    DBComboEditEmployee->setFocus();
+}
+
+void TMoneyIntoOutForm::pickEmployee()
+{
+    if (!Query->isEditing() || !RunPicker(*m_employeePicker) || !Query->isEditing())
+        return;
+    TQXQuery *list = m_employeePicker->listQuery();
+    if (!list->isActive() || list->isEmpty())
+        return;
+    Query->fieldByName(QStringLiteral("EMPLOYEE_NAME")).setAsText(list->fieldByName(QStringLiteral("EMPLOYEE_NAME")).asText());
+    DBEditNote->setFocus();
+}
+
+int TMoneyIntoOutForm::FindPopup(QString &value, QString &result, const QString &fieldName)
+{
+    if (fieldName == QLatin1String("EMPLOYEE_NAME"))
+        PickEmployeeForFind(*m_employeePicker, value, result);
+    else if (fieldName == QLatin1String("MONEY_NAME"))
+        PickListForFind(QStringLiteral("QX_MONEY_NAME_TABLE"), value, result, FindFormDialog->window());
+    return 0;
+}
+
+// ---- Showing and state -----------------------------------------------------------------------
+
+void TMoneyIntoOutForm::FormShow()
+{
+    Query->InsertData = {
+        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"), .Value = App().UserName,
+                    .Kind = QStringLiteral("A")},
+        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
+        TInsertData::workingDate(QStringLiteral("MONEY_DATE"), QStringLiteral("帐款日期")),
+        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = Unverified,
+                    .Kind = QStringLiteral("A")},
+        TInsertData{.FieldName = QStringLiteral("MONEY_RECORD_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
+                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("M")},
+    };
+    Query->EditData = {TEditData{QStringLiteral("EDIT_NAME"), App().UserName}, TEditData::workingDate(QStringLiteral("EDIT_DATE"))};
+    TQXTreeListForm::FormShow();
+}
+
+void TMoneyIntoOutForm::showAmount()
+{
+    if (!Query->isActive() || Query->isEmpty() || Query->state() == TQXDataset::State::Insert) {
+        QXEdit1->clear();
+        return;
+    }
+    QXEdit1->setText(Query->fieldByName(QStringLiteral("MONEY_NUMBER")).asText());
+}
+
+void TMoneyIntoOutForm::QueryAfterInsert()
+{
+    TQXTreeListForm::QueryAfterInsert();
+    Query->fieldByName(QStringLiteral("CAR_WORK_ID")).setAsText(QString());
+    QXEdit1->clear();
+}
+
+void TMoneyIntoOutForm::QueryAfterScroll()
+{
+    showAmount();
+    TQXTreeListForm::QueryAfterScroll();
+}
+
+void TMoneyIntoOutForm::DSStateChange(TQXDataset::State state)
+{
+    TQXTreeListForm::DSStateChange(state);
+    // The vehicle button picks while editing and shows the vehicle while browsing.
+    DBComboEditCar->setEnabled(true);
+    DBComboEditCar->setButtonEnabled(true);
+    if (state == TQXDataset::State::Browse || state == TQXDataset::State::Inactive)
+        showAmount();
+}
+
+// ---- Commands --------------------------------------------------------------------------------
+
+void TMoneyIntoOutForm::button_editClick()
+{
+    if (!Query->isActive() || Query->isEmpty())
+        return;
+    const QString key = Query->fieldByName(QStringLiteral("MONEY_RECORD_ID")).asText();
+    for (const auto &source : Sources) {
+        if (key.startsWith(source.prefix)) {
+            ShowWarning(QString::fromUtf8(source.editRefusal));
+            return;
+        }
+    }
+    TQXTreeListForm::button_editClick();
+}
+
+QString TMoneyIntoOutForm::SourceRecordRefusal() const
+{
+    const QString settled = Query->fieldByName(QStringLiteral("CAR_WORK_ID")).asText();
+    if (settled.isEmpty())
+        return QString();
+    for (const auto &source : Sources) {
+        const QString found = GetFieldValue(MainDatabaseName, QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ")
+                                                                  .arg(QLatin1String(source.key), QLatin1String(source.table))
+                                                              + sqlText(settled));
+        if (!found.isEmpty())
+            return QString::fromUtf8(source.deleteRefusal);
+    }
+    return QString();
+}
+
+void TMoneyIntoOutForm::button_deleteClick()
+{
+    if (!Query->isActive() || Query->isEmpty())
+        return;
+    const QString refusal = SourceRecordRefusal();
+    if (!refusal.isEmpty()) {
+        ShowWarning(refusal);
+        return;
+    }
+    TQXTreeListForm::button_deleteClick();
+}
+
+void TMoneyIntoOutForm::button_saveClick()
+{
+    if (!Query->isEditing())
+        return;
+    const std::optional<MoneyCents> amount = MoneyCents::parse(QXEdit1->text());
+    if (!amount || amount->isZero()) {
+        ShowWarning(NoAmount);
+        QXEdit1->setFocus();
+        throw AbortError();
+    }
+    if (MoneyCents::decimals(QXEdit1->text()) > 2) {
+        ShowWarning(TooManyDecimals);
+        QXEdit1->setFocus();
+        throw AbortError();
+    }
+    TQXTreeListForm::button_saveClick();
+}
+
+// ---- Printing --------------------------------------------------------------------------------
+
+void TMoneyIntoOutForm::PrintList()
+{
+    const MoneyReportTotals totals = PrintMoneyList(*Query, this);
+    m_incomeTotal = totals.income;
+    m_expenditureTotal = totals.expenditure;
+}
