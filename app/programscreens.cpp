@@ -4,6 +4,7 @@
 #include "producttitle.h"
 #include "tcarform.h"
 #include "tcartypeform.h"
+#include "tcarworkform.h"
 #include "tcarworktypeform.h"
 #include "tdatarebuildform.h"
 #include "tdeletedataform.h"
@@ -28,6 +29,8 @@ void RegisterProgramScreens(ScreenRegistry &registry)
     });
     registry.add(QStringLiteral("CarForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TCarForm(request.owner); });
+    registry.add(QStringLiteral("CarWorkForm"),
+                 [](const ScreenRequest &request) -> QWidget * { return new TCarWorkForm(request.owner); });
     registry.add(QStringLiteral("CarTypeForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TCarTypeForm(request.owner); });
     registry.add(QStringLiteral("CarWorkTypeForm"),

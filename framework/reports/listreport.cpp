@@ -1,6 +1,7 @@
 #include "listreport.h"
 
 #include "cjkfont.h"
+#include "gbkwidth.h"
 #include "modelfields.h"
 #include "moneycents.h"
 #include "printmargins.h"
@@ -98,7 +99,11 @@ void addTotals(TQXReport &report, const ListReportLayout &layout, const TQXColum
         summary.addShape(cell, TQXReportItem::ShapeKind::Rectangle);
         if (!layout.Columns.at(i).Total || layout.Columns.at(i).FieldName.isEmpty())
             continue;
-        table.cells.at(at)->OnPrint = [totals, at](QString &text, QFont &) { (*totals)[at] += centsOf(text); };
+        table.cells.at(at)->OnPrint = [totals, at, before = table.cells.at(at)->OnPrint](QString &text, QFont &font) {
+            if (before)
+                before(text, font);
+            (*totals)[at] += centsOf(text);
+        };
         summary.addLabel(cell, QString(), Qt::AlignRight | Qt::AlignVCenter)->OnPrint = [totals, at](QString &text, QFont &) {
             text = FormatMoney(10, false, double((*totals)[at]) / 100);
         };
@@ -169,6 +174,14 @@ std::unique_ptr<TQXReport> BuildListReport(const ListReportLayout &layout, QAbst
         if (layout.Columns.at(i).Alignment)
             cell->alignment = layout.Columns.at(i).Alignment;
         cell->wordWrap = layout.Columns.at(i).Wrap;
+        if (const int wrapWidth = layout.Columns.at(i).WrapWidth; wrapWidth > 0) {
+            cell->OnPrint = [wrapWidth](QString &text, QFont &font) {
+                if (gbkWidth(text) <= wrapWidth)
+                    return;
+                text = WrapText(text, wrapWidth).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                font.setPointSizeF(font.pointSizeF() - 1);
+            };
+        }
     }
     addTotals(*report, layout, table);
     addFooter(*report, layout);

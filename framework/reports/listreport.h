@@ -27,6 +27,9 @@ struct ListReportColumn
     Qt::Alignment Alignment = {};             // empty: by DataKind
     bool Wrap = false;                        // long texts break onto further lines of the cell
     bool Total = false;                       // summed under the column after the last row
+    // Above 0: a text wider than this many GBK units (WrapText) is broken at it and printed
+    // a point smaller.
+    int WrapWidth = 0;
 };
 
 // The page footer: "共" n "页" at the left, "第" n "页" in the middle and "打印日期:" with the

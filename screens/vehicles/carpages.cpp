@@ -1,5 +1,6 @@
 #include "carpages.h"
 
+#include "carworkpage.h"
 #include "tqxquery.h"
 
 bool CarPage::IsEditing() const
@@ -11,5 +12,5 @@ bool CarPage::IsEditing() const
 QList<CarPageFactory> CarDetailPages()
 {
     // In tab order: pictures, documents, work tasks, repairs - each added with its class.
-    return {};
+    return {[](TCarForm &screen) -> std::unique_ptr<CarPage> { return std::make_unique<CarWorkPage>(screen); }};
 }

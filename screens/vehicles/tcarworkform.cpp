@@ -1,0 +1,315 @@
+#include "tcarworkform.h"
+
+#include "appvalues.h"
+#include "carworkfields.h"
+#include "carworklistreport.h"
+#include "findpopups.h"
+#include "messageservice.h"
+#include "programparameters.h"
+#include "programswitches.h"
+#include "recordcommands.h"
+#include "sqldialect.h"
+#include "tfindformdialog.h"
+#include "tqxdatasource.h"
+#include "tqxdbcomboedit.h"
+#include "tqxdbedit.h"
+#include "tqxndbgrid.h"
+#include "tqxquery.h"
+#include "tqxtreeview.h"
+#include "tselectcarform.h"
+#include "tselectcarshowform.h"
+#include "tselectcartypeform.h"
+#include "tselectdeptform.h"
+#include "tselectemployeeform.h"
+#include "tselectmoneytypeform.h"
+#include "tselectworktypeform.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString NodeNeeded = QStringLiteral("必须选择一个工作类别节点");
+
+} // namespace
+
+TCarWorkForm::TCarWorkForm(QWidget *owner) : TQXTreeListForm(owner)
+{
+    setObjectName(QStringLiteral("CarWorkForm"));
+    setWindowTitle(QStringLiteral("车辆工作任务管理窗口"));
+    ComposeName = QStringLiteral("车辆管理");
+    ProgramName = QStringLiteral("车辆工作任务管理");
+    setFixedSize(1011, App().ScreenWidth > 695 ? 670 : 646);
+
+    Tree = TreeTable::WorkType();
+    RootCaption = QStringLiteral("工作类别");
+    // Level-5 categories have no children: no expand button.
+    LastCountedLevel = 4;
+    ListHead = QStringLiteral("SELECT A.*,B.CAR_ID FROM QX_CAR_WORK_TABLE A,QX_CAR_TABLE B WHERE A.CAR_RECORD_ID = B.CAR_RECORD_ID");
+    HeadHasWhere = true;
+    ConditionAlias = QStringLiteral("A");
+    EmptyListCondition = QStringLiteral("A.CAR_WORK_ID = 'CAR_WORK_ID'");
+    NodeIdField = QStringLiteral("WORK_TYPE_ID");
+    NodeNameField = QStringLiteral("WORK_TYPE_NAME");
+    SortChoices = {{QStringLiteral("按起始日期排序"), QStringLiteral(" ORDER BY A.WORK_START_DATE,B.CAR_ID")},
+                   {QStringLiteral("按结束日期排序"), QStringLiteral(" ORDER BY A.WORK_END_DATE,B.CAR_ID")},
+                   {QStringLiteral("按车辆牌号排序"), QStringLiteral(" ORDER BY B.CAR_ID,A.WORK_START_DATE")},
+                   {QStringLiteral("按收费金额排序"), QStringLiteral(" ORDER BY A.WORK_MONEY DESC,B.CAR_ID,A.WORK_START_DATE")}};
+    Find = FindStyle::KeepsCondition;
+    FindOnOpen = true;
+    NoNodeMessage = QStringLiteral("必须选择一个工作类别(节点)");
+    NoCategoriesMessage = QStringLiteral("请先打开基本数据录入编辑菜单下的车辆工作类别录入编辑窗口，录入车辆类别资料");
+    AddNoNodeMessage = NodeNeeded;
+    AddRootMessage = NodeNeeded;
+    MoveEmptyMessage = QStringLiteral("没有车辆工作记录");
+    VerifyOpenStatus = CarWorkFields::Open;
+    VerifyDoneStatus = CarWorkFields::Done;
+
+    CarWorkFields::SetUpQuery(*Query, CarWorkFields::View::Screen);
+    Editor = new CarWorkEditor(*Query, DS, this);
+    layOut();
+    CarWorkFields::SetUpChecks(*Query, CarWorkFields::View::Screen, Editor->Fields.CarId);
+    RunCommand([this] { setUpNumbering(); });
+    SetUpTree();
+
+    FindFormDialog->SetFieldsData(CarWorkFields::FindFieldsData(CarWorkFields::View::Screen));
+    FindFormDialog->Caption = QStringLiteral("车辆工作任务");
+    FindFormDialog->BaseSQL = QStringLiteral("SELECT * FROM QX_CAR_WORK_TABLE  ");
+}
+
+TCarWorkForm::~TCarWorkForm()
+{
+    // The query is closed as the screen goes: nothing may call back into the screen then.
+    DS->OnStateChange = nullptr;
+    Query->AfterScroll = nullptr;
+}
+
+void TCarWorkForm::layOut()
+{
+    QXTreeView->setCursor(Qt::PointingHandCursor);
+    QXTreeView->setToolTip(QStringLiteral("选择工作类别"));
+    CarWorkEditor &e = *Editor;
+    CarWorkEditor::Boxes &b = e.Fields;
+
+    // The boxes are created in the order Enter and Tab move through them.
+    auto *panel = new QWidget(Panel1);
+    panel->setObjectName(QStringLiteral("FieldsPanel"));
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    int column = 0;
+    const auto place = [&](const QString &caption, QWidget *box, QWidget *second = nullptr) {
+        auto *label = new QLabel(caption, panel);
+        label->setBuddy(box);
+        grid->addWidget(label, row, column);
+        if (second) {
+            auto *pair = new QHBoxLayout;
+            pair->setSpacing(2);
+            pair->addWidget(box, 3);
+            pair->addWidget(second, 2);
+            grid->addLayout(pair, row, column + 1);
+        } else {
+            grid->addWidget(box, row, column + 1);
+        }
+        column += 2;
+        return label;
+    };
+    const auto nextRow = [&] {
+        ++row;
+        column = 0;
+    };
+
+    b.WorkId = e.Edit("QXDBEdit1", "WORK_ID", 10, panel);
+    b.WorkIdCaption = place(QStringLiteral("工作编号"), b.WorkId);
+    b.CarId = e.Combo("QXDBComboEdit1", "CAR_ID", 10, true, panel);
+    place(QStringLiteral("车辆牌号"), b.CarId);
+    b.Company = e.Combo("QXDBComboEdit2", "COMPANY_NAME", 40, false, panel);
+    place(QStringLiteral("部门名称"), b.Company);
+    b.StartDate = e.Date("QXDBComboEdit3", "WORK_START_DATE", panel);
+    b.StartTime = e.Time("QXDBEdit4", "WORK_START_TIME", panel);
+    place(QStringLiteral("起始时间"), b.StartDate, b.StartTime);
+    nextRow();
+    b.EndDate = e.Date("QXDBComboEdit4", "WORK_END_DATE", panel);
+    b.EndTime = e.Time("QXDBEdit5", "WORK_END_TIME", panel);
+    place(QStringLiteral("结束时间"), b.EndDate, b.EndTime);
+    b.WorkCompany = e.Combo("QXDBComboEdit5", "WORK_COMPANY", 50, true, panel);
+    place(QStringLiteral("工作单位"), b.WorkCompany);
+    b.Content = e.Edit("QXDBEdit6", "WORK_CONTENT", 50, panel);
+    auto *contentLabel = new QLabel(QStringLiteral("工作任务"), panel);
+    contentLabel->setBuddy(b.Content);
+    grid->addWidget(contentLabel, row, column);
+    grid->addWidget(b.Content, row, column + 1, 1, 3);
+    nextRow();
+    b.Place = e.Combo("QXDBComboEdit6", "WORK_PLACE", 20, true, panel);
+    place(QStringLiteral("工作地点"), b.Place);
+    b.Man = e.Edit("QXDBEdit7", "WORK_RELATION_MAN", 20, panel);
+    place(QStringLiteral("联系人员"), b.Man);
+    b.Phone = e.Edit("QXDBEdit8", "WORK_RELATION_PHONE", 20, panel);
+    place(QStringLiteral("联系电话"), b.Phone);
+    b.Price = e.Number("QXDBEdit2", "WORK_PRICE", false, panel);
+    place(QStringLiteral("收费单价"), b.Price);
+    nextRow();
+    b.Number = e.Number("QXDBEdit3", "WORK_NUMBER", false, panel);
+    place(QStringLiteral("工作次数"), b.Number);
+    b.Money = e.Number("QXDBEdit40", "WORK_MONEY", false, panel);
+    place(QStringLiteral("收费金额"), b.Money);
+    b.PayMoney = e.Number("QXDBComboEdit18", "WORK_PAY_MONEY", true, panel);
+    place(QStringLiteral("已收金额"), b.PayMoney);
+    b.OweMoney = e.Number("QXDBEdit41", "WORK_OWE_MONEY", true, panel);
+    place(QStringLiteral("未收金额"), b.OweMoney);
+    nextRow();
+    b.Note = e.Edit("QXDBEdit9", "NOTE", 160, panel);
+    auto *noteLabel = new QLabel(QStringLiteral("备注"), panel);
+    noteLabel->setBuddy(b.Note);
+    grid->addWidget(noteLabel, row, 0);
+    grid->addWidget(b.Note, row, 1, 1, 7);
+
+    e.AfterEndDate = b.WorkCompany;
+    e.AfterPlace = b.Man;
+    e.AfterCompany = b.StartDate;
+    e.HookPickers();
+    connect(b.CarId, &TQXComboEdit::buttonClicked, this, [this] {
+        RecordCommands::Run(this, [this] { SearchVehicle(false); });
+    });
+    b.CarId->OnSelect = [this](bool &keepFocus) {
+        keepFocus = false;
+        if (!Query->isEditing())
+            return;
+        // After Enter the focus stays in the plate box unless a vehicle was taken, which
+        // moves it to the start date.
+        keepFocus = true;
+        RecordCommands::Run(this, [this] { SearchVehicle(true); });
+    };
+
+    DBGrid1 = new TQXNDBGrid(Panel1);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetFieldsData(Query->FieldsData);
+    DBGrid1->setDataSource(DS);
+    DBGrid1->SetLayoutOwner(QStringLiteral("CarWorkForm"), App().UserID, QStringLiteral("SYS_CAR_WORK_TABLE"));
+    DBGrid1->OnApplyCellAttr = &CarWorkFields::ApplyRowColours;
+
+    SpeedButton1 = new QPushButton(QStringLiteral("车辆资料"), Panel1);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton2 = new QPushButton(QStringLiteral("收款资料"), Panel1);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    for (QPushButton *button : {SpeedButton1, SpeedButton2})
+        button->setFocusPolicy(Qt::NoFocus);
+    DS->SpeedButton1 = SpeedButton1;
+    DS->SpeedButton2 = SpeedButton2;
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { RunCommand([this] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { RunCommand([this] { SpeedButton2Click(); }); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SpeedButton1);
+    buttons->addWidget(SpeedButton2);
+
+    ListLayout()->addWidget(panel);
+    ListLayout()->addWidget(DBGrid1, 1);
+    ListLayout()->addLayout(buttons);
+}
+
+void TCarWorkForm::setUpNumbering()
+{
+    m_numbersGenerated = ReadSwitch(ParameterName::WorkNumbering);
+    Query->InsertData = TInsertDataArray{
+        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
+                    .Value = App().UserName, .Kind = QStringLiteral("A")},
+        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
+        TInsertData::workingDate(QStringLiteral("WORK_START_DATE"), QStringLiteral("起始日期")),
+        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = CarWorkFields::Open,
+                    .Kind = QStringLiteral("A")},
+        TInsertData{.FieldName = QStringLiteral("CAR_WORK_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
+                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("C")},
+    };
+    if (m_numbersGenerated)
+        Query->InsertData.append(TInsertData{.FieldName = QStringLiteral("WORK_ID"), .Caption = QStringLiteral("工作编号"),
+                                             .Width = 10, .Kind = QStringLiteral("Y")});
+    Query->EditData = {TEditData{QStringLiteral("EDIT_NAME"), App().UserName}, TEditData::workingDate(QStringLiteral("EDIT_DATE"))};
+    Editor->ShowNumbering(m_numbersGenerated);
+    // With drawn numbers the task starts at its vehicle.
+    Query->ActiveControl = (m_numbersGenerated ? static_cast<QWidget *>(Editor->Fields.CarId) : Editor->Fields.WorkId)->objectName();
+}
+
+bool TCarWorkForm::SearchVehicle(bool byEnter)
+{
+    if (!Query->isEditing())
+        return false;
+    TSelectCarForm picker(this);
+    picker.Query->setSql(QStringLiteral("SELECT * FROM QX_CAR_TABLE WHERE CAR_ID LIKE ")
+                         + sqlLikeText(Editor->Fields.CarId->text(), QStringLiteral("%"), QStringLiteral("%"))
+                         + QStringLiteral(" ORDER BY CAR_ID"));
+    picker.Query->OpenQuery();
+    if (picker.Query->isEmpty()) {
+        ShowWarning(QStringLiteral("车辆数据库中找不到符合查找条件的车辆"));
+        return false;
+    }
+    const bool single = picker.Query->loadedRowCount() == 1 && !picker.Query->canFetchMore();
+    if (!(byEnter && single) && !RunPicker(picker))
+        return false;
+    if (!Query->isEditing())
+        return false;
+    const TQXQuery &vehicle = *picker.Query;
+    for (const char *field : {"CAR_ID", "CAR_RECORD_ID", "COMPANY_ID", "COMPANY_NAME"})
+        Query->fieldByName(QLatin1String(field)).setAsText(vehicle.fieldByName(QLatin1String(field)).asText());
+    Editor->Fields.StartDate->setFocus();
+    return true;
+}
+
+void TCarWorkForm::SpeedButton1Click()
+{
+    if (!Query->isActive() || Query->isEmpty())
+        return;
+    const QString plate = Editor->Fields.CarId->text().trimmed();
+    if (plate.isEmpty()) {
+        ShowWarning(QStringLiteral("没有车辆牌号"));
+        return;
+    }
+    TSelectCarShowForm viewer(this);
+    viewer.Query->setSql(QStringLiteral("SELECT * FROM QX_CAR_TABLE WHERE CAR_ID = ") + sqlText(plate));
+    SpeedButton1->setEnabled(false);
+    const QPointer<QPushButton> button(SpeedButton1);
+    RunPicker(viewer);
+    if (button)
+        button->setEnabled(true);
+}
+
+void TCarWorkForm::SpeedButton2Click()
+{
+    const QString plate = Query->isActive() && !Query->isEmpty() ? Query->fieldByName(QStringLiteral("CAR_ID")).asText() : QString();
+    Editor->OpenReceipts(plate, Rights, SpeedButton2);
+}
+
+void TCarWorkForm::PrintList()
+{
+    PrintCarWorkList(*Query, this);
+}
+
+TSelectCarTypeForm *TCarWorkForm::carTypePicker()
+{
+    if (!m_carTypes)
+        m_carTypes = new TSelectCarTypeForm(this);
+    return m_carTypes;
+}
+
+int TCarWorkForm::FindPopup(QString &value, QString &result, const QString &fieldName)
+{
+    if (fieldName == QLatin1String("CAR_TYPE_NAME"))
+        PickCarTypeForFind(*carTypePicker(), value, result);
+    else if (fieldName == QLatin1String("EMPLOYEE_NAME"))
+        PickEmployeeForFind(*Editor->EmployeePicker(), value, result);
+    else if (fieldName == QLatin1String("COMPANY_NAME"))
+        PickDeptForFind(*Editor->DeptPicker(), QStringLiteral("A"), value, result);
+    else if (fieldName == QLatin1String("WORK_TYPE_NAME"))
+        PickWorkTypeForFind(*Editor->WorkTypePicker(), QStringLiteral("A"), value, result);
+    else if (fieldName == QLatin1String("WORK_PLACE"))
+        PickListForFind(QStringLiteral("QX_WORK_PLACE_TABLE"), value, result, this);
+    else if (fieldName == QLatin1String("WORK_COMPANY"))
+        PickListForFind(QStringLiteral("QX_WORK_COMPANY_TABLE"), value, result, this);
+    else if (fieldName == QLatin1String("MONEY_TYPE_NAME"))
+        PickMoneyTypeForFind(*Editor->MoneyTypePicker(), QStringLiteral("A"), value, result);
+    return 0;
+}
