@@ -22,7 +22,6 @@
 
 #include "appvalues.h"
 #include "carworkfields.h"
-#include "cjkfont.h"
 #include "databaseengine.h"
 #include "fleetgenerator.h"
 #include "findcondition.h"
@@ -35,6 +34,7 @@
 #include "tqxquerymodel.h"
 #include "tqxtreeview.h"
 
+#include "benchscreen.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -64,48 +64,21 @@ public:
     bool openWithDefaultApplication(const QString &, QObject *) override { return false; }
 };
 
-std::pair<double, double> pairedMedians(const std::function<void()> &ours, const std::function<void()> &reference, int repeats)
-{
-    ours();
-    reference();
-    std::vector<double> our;
-    std::vector<double> their;
-    for (int i = 0; i < repeats; ++i) {
-        our.push_back(milliseconds(ours));
-        their.push_back(milliseconds(reference));
-    }
-    std::sort(our.begin(), our.end());
-    std::sort(their.begin(), their.end());
-    return {our[our.size() / 2], their[their.size() / 2]};
-}
-
 qint64 shown = 0;
-
-void showRows(TQXDataset &dataset)
-{
-    TQXQueryModel model(&dataset);
-    for (int row = 0; row < VisibleRows && row < model.rowCount(); ++row) {
-        for (int column = 0; column < model.columnCount(); ++column)
-            shown += model.data(model.index(row, column)).toString().size();
-    }
-}
 
 void load(TQXQuery &query, const QString &sql)
 {
     query.CloseQuery();
     query.setSql(sql);
     query.OpenQuery();
-    showRows(query);
+    shown += showRows(query, VisibleRows);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(CjkFont(QStringLiteral("宋体"), 9));
+    BenchApplication app(argc, argv);
     FleetCounts counts;
     counts.vehicles = 10000;
     counts.tasks = 1000000;

@@ -14,7 +14,6 @@
 // Usage: bench_moneyintoout [--money N] [--dir DIR]
 // The database is generated into DIR (default /tmp/ruvelo-bench-money) and reused.
 #include "appvalues.h"
-#include "cjkfont.h"
 #include "databaseengine.h"
 #include "dbhelpers.h"
 #include "fleetgenerator.h"
@@ -24,6 +23,7 @@
 #include "tqxquery.h"
 #include "tqxquerymodel.h"
 
+#include "benchscreen.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -40,39 +40,14 @@ qsizetype openFirstRows(TQXQuery &query, const QString &sql)
     query.CloseQuery();
     query.setSql(sql);
     query.OpenQuery();
-    TQXQueryModel model(&query);
-    qsizetype shown = 0;
-    for (int row = 0; row < VisibleRows && row < model.rowCount(); ++row) {
-        for (int column = 0; column < model.columnCount(); ++column)
-            shown += model.data(model.index(row, column)).toString().size();
-    }
-    return shown;
-}
-
-// The median of each of two works, run alternately after one warm-up run each.
-std::pair<double, double> alternately(const std::function<void()> &work, const std::function<void()> &reference)
-{
-    work();
-    reference();
-    std::vector<double> times;
-    std::vector<double> references;
-    for (int i = 0; i < Repeats; ++i) {
-        times.push_back(milliseconds(work));
-        references.push_back(milliseconds(reference));
-    }
-    std::sort(times.begin(), times.end());
-    std::sort(references.begin(), references.end());
-    return {times[times.size() / 2], references[references.size() / 2]};
+    return showRows(query, VisibleRows);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(CjkFont(QStringLiteral("宋体"), 9));
+    BenchApplication app(argc, argv);
     FleetCounts counts;
     counts.tasks = 100000;
     counts.repairs = 20000;
@@ -110,19 +85,20 @@ int main(int argc, char **argv)
 
     const QString whole = screen->ListStatement({}) + screen->SortTail;
     qsizetype shown = 0;
-    auto [firstRows, firstRowsRaw] = alternately([&] { shown = openFirstRows(query, whole); }, [&] { raw.read(whole, TQXDataset::FirstPageSize); });
+    auto [firstRows, firstRowsRaw] = pairedMedians([&] { shown = openFirstRows(query, whole); }, [&] { raw.read(whole, TQXDataset::FirstPageSize); }, Repeats);
     report("moneyintoout_first_rows", firstRows, "ms", "sqlite3_first_page", firstRowsRaw);
 
     const QString footer = FooterAggregateSql(whole, {QStringLiteral("MONEY_INTO_NUMBER"), QStringLiteral("MONEY_OUT_NUMBER")});
     QVariantList sums;
     QList<double> rawSums;
-    auto [totals, totalsRaw] = alternately(
+    auto [totals, totalsRaw] = pairedMedians(
         [&] { sums = GetRowValues(MainDatabaseName, footer).toList(); },
         [&] {
             rawSums = raw.read(QStringLiteral("SELECT COUNT(*),COALESCE(SUM(MONEY_INTO_NUMBER),0),COALESCE(SUM(MONEY_OUT_NUMBER),0) "
                                               "FROM QX_INTO_OUT_MONEY_TABLE"),
                                1);
-        });
+        },
+        Repeats);
     report("moneyintoout_totals", totals, "ms", "sqlite3_count_sums", totalsRaw);
     std::printf("# %s entries, balance %.2f (reference %.0f entries, %.2f)\n", qPrintable(sums.value(0).toString()),
                 sums.value(1).toDouble() - sums.value(2).toDouble(), rawSums.value(0), rawSums.value(1) - rawSums.value(2));
@@ -131,7 +107,7 @@ int main(int argc, char **argv)
                                                                 "CAR_ID LIKE ")
                                                  + sqlText(QLatin1Char('%') + plate + QLatin1Char('%')) + QStringLiteral(") )")})
         + QStringLiteral(" ORDER BY CAR_ID,MONEY_DATE,MONEY_TYPE,MONEY_ID");
-    auto [find, findRaw] = alternately([&] { shown = openFirstRows(query, found); }, [&] { raw.read(found, TQXDataset::FirstPageSize); });
+    auto [find, findRaw] = pairedMedians([&] { shown = openFirstRows(query, found); }, [&] { raw.read(found, TQXDataset::FirstPageSize); }, Repeats);
     report("moneyintoout_find_plate", find, "ms", "sqlite3_first_page", findRaw);
     std::printf("# %lld characters shown\n", static_cast<long long>(shown));
 
