@@ -263,6 +263,14 @@ void TQXNDBGrid::SetupColumns()
         const int characters = entry.Width > 0 ? entry.Width : ds->field(column).displayWidth();
         header->resizeSection(column, pixelsForCharacters(characters));
     }
+    if (ColumnsInFieldsOrder) {
+        int position = 0;
+        for (const TFieldsData &entry : FieldsData()) {
+            const int column = columnOf(entry.FieldName);
+            if (column >= 0)
+                header->moveSection(header->visualIndex(column), position++);
+        }
+    }
     emit queryModel()->headerDataChanged(Qt::Horizontal, 0, std::max(0, queryModel()->columnCount() - 1));
 
     if (m_layout.isEnabled() && queryModel()->columnCount() > 1) {

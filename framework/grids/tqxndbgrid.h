@@ -45,6 +45,9 @@ public:
 
     // While false, width changes are not recorded (the query turns it off while opening).
     bool SetColWidthChange = true;
+    // The columns in the order of FieldsData (the screen's declared order) instead of the
+    // order of the query's fields; columns FieldsData does not name follow.
+    bool ColumnsInFieldsOrder = false;
 
     // Layout owner: form name (empty: no layout kept), user, layout table and database.
     void SetLayoutOwner(const QString &formName, const QString &userId, const QString &layoutTable,
