@@ -112,9 +112,13 @@ int main(int argc, char **argv)
     App().TodayText = QStringLiteral("2006-08-31");
     RawConnection raw(SqliteEngine::filePath(dataDir));
 
-    // The screen itself, its sort order chosen: its query, look-ups, statements and grid.
+    // The screen itself, shown with its sort order chosen and without the opening search:
+    // its query with the screen's hook, look-ups, statements, grid and footer.
     TCarWorkForm screen;
     screen.SortTail = SortTail;
+    screen.FindOnOpen = false;
+    screen.show();
+    QApplication::processEvents();
     TQXQuery &tasks = *screen.Query;
     TQXNDBGrid &grid = *screen.DBGrid1;
     const QStringList sumFields{QStringLiteral("WORK_NUMBER"), QStringLiteral("WORK_MONEY"), QStringLiteral("WORK_PAY_MONEY"),
@@ -123,10 +127,25 @@ int main(int argc, char **argv)
     // ---- The root: every task -------------------------------------------------------------------
     const QString rootList = screen.ListStatement({screen.TreeCondition()}) + SortTail;
     const double before = rssMegabytes();
+    load(tasks, rootList);
+    grid.waitForFooters();
     const auto [ourRoot, rawRoot] = pairedMedians([&] { load(tasks, rootList); },
                                                   [&] { raw.read(rootList, TQXDataset::FirstPageSize); }, Repeats);
     report("carwork_first_rows", ourRoot, "ms", "sqlite3_first_page_same_sql", rawRoot);
     report("carwork_rss_after_open", rssMegabytes(), "MB", "budget", 300);
+    {
+        // The same list through the task query alone (look-ups and calculated fields, no
+        // screen hook, grid or footer): what the dataset costs apart from the screen.
+        TQXQuery alone;
+        CarWorkFields::SetUpQuery(alone, CarWorkFields::View::Screen);
+        const auto [ourQuery, rawQuery] = pairedMedians([&] { load(alone, rootList); },
+                                                        [&] { raw.read(rootList, TQXDataset::FirstPageSize); }, Repeats);
+        report("carwork_query_first_rows", ourQuery, "ms", "sqlite3_first_page_same_sql", rawQuery);
+        TQXQuery bare;
+        const auto [ourBare, rawBare] = pairedMedians([&] { load(bare, rootList); },
+                                                      [&] { raw.read(rootList, TQXDataset::FirstPageSize); }, Repeats);
+        std::printf("# the same statement in a query without look-ups: %.3f ms (engine %.3f ms)\n", ourBare, rawBare);
+    }
     std::printf("# memory before the first open %.0f MB; %d rows held\n", before, tasks.loadedRowCount());
 
     const QString aggregate = FooterAggregateSql(rootList, sumFields);
@@ -161,6 +180,16 @@ int main(int argc, char **argv)
     const auto [ourFind, rawFind] = pairedMedians([&] { load(tasks, findList); },
                                                   [&] { raw.read(findList, TQXDataset::FirstPageSize); }, Repeats);
     report("carwork_find_rows", ourFind, "ms", "sqlite3_first_page_same_sql", rawFind);
+    {
+        // Where the time goes: the statement opened, then the rows shown.
+        const double opened = median([&] {
+            tasks.CloseQuery();
+            tasks.setSql(findList);
+            tasks.OpenQuery();
+        }, Repeats);
+        const double rowsShown = median([&] { showRows(tasks); }, Repeats);
+        std::printf("# find: open %.3f ms, first rows shown %.3f ms\n", opened, rowsShown);
+    }
     std::printf("# find under %s: %d tasks; statement: %s\n", qPrintable(screen.SelectedId()), tasks.recordCount(),
                 qPrintable(findList));
 

@@ -181,6 +181,7 @@ void CarWorkPage::layOut()
     DBGrid3->setDataSource(m_source);
     DBGrid3->SetLayoutOwner(QStringLiteral("CarForm"), App().UserID, QStringLiteral("SYS_CAR3_TABLE"));
     DBGrid3->OnApplyCellAttr = &CarWorkFields::ApplyRowColours;
+    DBGrid3->OrderByFieldsData = true;
 
     SpeedButton3 = new QPushButton(QStringLiteral("收款资料"), m_widget);
     SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));

@@ -191,6 +191,7 @@ void TCarWorkForm::layOut()
     DBGrid1->setDataSource(DS);
     DBGrid1->SetLayoutOwner(QStringLiteral("CarWorkForm"), App().UserID, QStringLiteral("SYS_CAR_WORK_TABLE"));
     DBGrid1->OnApplyCellAttr = &CarWorkFields::ApplyRowColours;
+    DBGrid1->OrderByFieldsData = true;
 
     SpeedButton1 = new QPushButton(QStringLiteral("车辆资料"), Panel1);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));

@@ -23,6 +23,7 @@
 #include "tselectworktypeform.h"
 #include "worksheetcells.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -192,6 +193,17 @@ private slots:
         QCOMPARE(listed(), (QStringList{"GZ001", "GZ002", "GZ003"}));
         // The footer sums the whole list.
         QCOMPARE(footer("WORK_MONEY"), 1000.0);
+        // The grid's columns in the screen's order.
+        QStringList shown;
+        const QHeaderView *header = screen->DBGrid1->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int column = header->logicalIndex(visual);
+            if (!screen->DBGrid1->isColumnHidden(column))
+                shown << screen->DBGrid1->model()->headerData(column, Qt::Horizontal).toString();
+        }
+        QCOMPARE(shown, (QStringList{"状态", "工作编号", "起始时间", "结束时间", "车辆牌号", "工作类别", "收费单价", "工作次数",
+                                     "收费金额", "已收金额", "未收金额", "工作地点", "工作任务", "工作单位", "联系人员", "联系电话",
+                                     "部门名称", "备注", "审核人员", "审核日期", "修改人员", "修改日期", "建档人员", "建档日期"}));
     }
 
     // Adding where no task can be filed: only the root in the tree, or the root selected.
