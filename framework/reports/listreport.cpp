@@ -1,6 +1,7 @@
 #include "listreport.h"
 
 #include "cjkfont.h"
+#include "gbkwidth.h"
 #include "modelfields.h"
 #include "moneycents.h"
 #include "printmargins.h"
@@ -160,6 +161,16 @@ std::unique_ptr<TQXReport> BuildListReport(const ListReportLayout &layout, QAbst
         if (layout.Columns.at(i).Alignment)
             cell->alignment = layout.Columns.at(i).Alignment;
         cell->wordWrap = layout.Columns.at(i).Wrap;
+        if (const int wrapWidth = layout.Columns.at(i).WrapWidth; wrapWidth > 0) {
+            const int pointSize = layout.Columns.at(i).WrappedPointSize;
+            cell->wordWrap = true;
+            cell->OnPrint = [wrapWidth, pointSize](QString &text, QFont &font) {
+                if (gbkWidth(text) <= wrapWidth)
+                    return;
+                text = WrapText(text, wrapWidth);
+                font.setPointSize(pointSize);
+            };
+        }
     }
     addTotals(*report, layout, table);
     addFooter(*report, layout);
