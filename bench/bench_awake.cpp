@@ -3,11 +3,14 @@
 //   awake_range_<code>   the screen loads range <code> (0 到期事务 ... 10 全部事务) as a click on
 //                        the range list does, and the first 30 rows are read as a grid shows
 //                        them; reference: the screen's statement, first page
+//   awake_query_range_<code>  the same statement through the reminder query alone (no
+//                        screen, grid, footer or bound fields); same reference
 // Today is fixed at 2006-08-31 (the reminders are dated 2003 to 2006, a few active, most
 // void), so the ranges hold from a handful to all of the rows.
 // Each figure and its reference are timed alternately, so that a busy machine slows both.
 // Usage: bench_awake [--dir DIR]   (the database is made in DIR, default /tmp, and reused)
 
+#include "awakerecords.h"
 #include "cjkfont.h"
 #include "databaseengine.h"
 #include "installation.h"
@@ -148,6 +151,21 @@ int main(int argc, char **argv)
             [&] { raw.read(statement, TQXDataset::FirstPageSize); }, Repeats);
         const QByteArray name = QStringLiteral("awake_range_%1").arg(code).toUtf8();
         report(name.constData(), ours, "ms", "sqlite3_first_page", reference);
+        // The same statement through the reminder query alone (no screen, grid or footer).
+        {
+            TQXQuery alone;
+            AwakeRecords::SetUpQuery(alone);
+            const auto [query, raw2] = pairedMedians(
+                [&] {
+                    alone.CloseQuery();
+                    alone.setSql(statement);
+                    alone.OpenQuery();
+                    showRows(alone);
+                },
+                [&] { raw.read(statement, TQXDataset::FirstPageSize); }, Repeats);
+            const QByteArray queryName = QStringLiteral("awake_query_range_%1").arg(code).toUtf8();
+            report(queryName.constData(), query, "ms", "sqlite3_first_page", raw2);
+        }
         std::printf("# %s: %d reminders\n", qPrintable(ReminderDates::Captions().at(code)), screen.Query->recordCount());
         worst = std::max(worst, ours);
         worstRatio = std::max(worstRatio, reference > 0 ? ours / reference : 0);

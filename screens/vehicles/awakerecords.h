@@ -26,6 +26,10 @@ inline const QString Table = QStringLiteral("QX_CAR_AWAKE_TABLE");
 inline const QString Active = QStringLiteral("有效提醒");
 inline const QString Void = QStringLiteral("作废提醒");
 inline const QString SortTail = QStringLiteral(" ORDER BY AWAKE_DATE,AWAKE_ID");
+// The reminders' columns in the order the grids show them (the grid follows the statement).
+inline const QString SelectHead = QStringLiteral(
+    "SELECT STATUS,AWAKE_ID,AWAKE_DATE,AWAKE_NAME,AWAKE_RESULT,AWAKE_EMPLOYEE_NAME,NOTE,VERIFY_NAME,VERIFY_DATE,"
+    "CREATE_NAME,CREATE_DATE,EDIT_NAME,EDIT_DATE,CAR_RECORD_ID FROM QX_CAR_AWAKE_TABLE ");
 inline const QString ReportTitle = QStringLiteral("事务提醒资料");
 // A reminder made on the reminder screen belongs to no vehicle and holds this text.
 inline const QString NoVehicle = QStringLiteral("CAR_RECORD_ID");

@@ -171,7 +171,7 @@ void TCarAwakeForm::LoadRange()
         conditions << dates;
     const QString where = conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
     Query->CloseQuery();
-    Query->setSql(QStringLiteral("SELECT * FROM QX_CAR_AWAKE_TABLE ") + where + AwakeRecords::SortTail);
+    Query->setSql(AwakeRecords::SelectHead + where + AwakeRecords::SortTail);
     Query->OpenQuery();
 }
 

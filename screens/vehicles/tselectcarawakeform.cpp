@@ -90,7 +90,7 @@ void TSelectCarAwakeForm::FormShow()
     LabelModel->setText(CarName);
     LabelDriver->setText(CarDriver);
     Query->CloseQuery();
-    Query->setSql(QStringLiteral("SELECT * FROM QX_CAR_AWAKE_TABLE WHERE CAR_RECORD_ID = ") + sqlText(CarRecordId)
+    Query->setSql(AwakeRecords::SelectHead + QStringLiteral("WHERE CAR_RECORD_ID = ") + sqlText(CarRecordId)
                   + AwakeRecords::SortTail);
     RecordCommands::Run(this, [this] { Query->OpenQuery(); });
 }
