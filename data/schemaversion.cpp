@@ -9,6 +9,10 @@ QList<Step> StepStatements(int version)
                 {QStringLiteral("SYS_PROGRAM_TABLE"),
                  QStringLiteral("UPDATE SYS_PROGRAM_TABLE SET VERIFY_RIGHT = '是' WHERE COMPOSE_ID = 1 AND "
                                 "PROGRAM_NAME = '车辆资料录入编辑'")}};
+    if (version == 4)
+        // The date index gives way to one on date and number: the reminder lists' order, and
+        // their counts, come from it alone.
+        return {{QStringLiteral("QX_CAR_AWAKE_TABLE"), QStringLiteral("DROP INDEX IF EXISTS QX_CAR_AWAKE_TABLE_AWAKE_DATE")}};
     return {};
 }
 

@@ -12,7 +12,8 @@
 // Version 3: the plate (QX_CAR_TABLE.CAR_ID) is unique (a unique index replaces the plain
 // one), and the shipped program "车辆资料录入编辑" offers the verify right.
 // Version 4: the reminder number (QX_CAR_AWAKE_TABLE.AWAKE_ID) is unique over the table, so
-// two users adding reminders at once get distinct numbers (the second one's is drawn again).
+// two users adding reminders at once get distinct numbers (the second one's is drawn again);
+// the reminders' date index also holds the number, the order of every reminder list.
 namespace SchemaVersion {
 
 constexpr int Current = 4;

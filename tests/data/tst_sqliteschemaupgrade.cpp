@@ -99,13 +99,16 @@ private:
     }
 
     // A data directory holding a file as version 3 installed it: the schema without the
-    // unique reminder number, and two vehicles (京A1 and 京A2) with a reminder each.
+    // unique reminder number and with the plain date index, and two vehicles (京A1 and 京A2)
+    // with a reminder each.
     QString version3Dir()
     {
         const QString dataDir = newDataDir();
         Installation::createDatabase(dataDir);
         Plain plain(SqliteEngine::filePath(dataDir));
         if (!plain.run(QStringLiteral("DROP INDEX QX_CAR_AWAKE_TABLE_AWAKE_ID_UNIQUE; PRAGMA user_version=3;"
+                                      "DROP INDEX QX_CAR_AWAKE_TABLE_AWAKE_DATE_AWAKE_ID;"
+                                      "CREATE INDEX QX_CAR_AWAKE_TABLE_AWAKE_DATE ON QX_CAR_AWAKE_TABLE(AWAKE_DATE);"
                                       "INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID,CAR_ORDER_ID,CAR_ID) VALUES('V1','00001','京A1');"
                                       "INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID,CAR_ORDER_ID,CAR_ID) VALUES('V2','00002','京A2');"
                                       "INSERT INTO QX_CAR_AWAKE_TABLE(AWAKE_ID,CAR_RECORD_ID,STATUS,AWAKE_DATE) "
@@ -306,6 +309,9 @@ private slots:
         Plain plain(path);
         QCOMPARE(SqliteSchemaUpgrade::version(plain.db), SqliteSchemaUpgrade::CurrentVersion);
         QCOMPARE(SqliteSchemaUpgrade::missingIndexes(plain.db), QStringList());
+        QCOMPARE(plain.value(QStringLiteral("SELECT group_concat(name) FROM sqlite_master WHERE tbl_name = 'QX_CAR_AWAKE_TABLE' "
+                                            "AND name LIKE '%AWAKE_DATE%'")),
+                 QString("QX_CAR_AWAKE_TABLE_AWAKE_DATE_AWAKE_ID"));
         // Another vehicle's reminder cannot take a number in use.
         QVERIFY(!plain.run(QStringLiteral("UPDATE QX_CAR_AWAKE_TABLE SET AWAKE_ID = '2024000001' WHERE CAR_RECORD_ID = 'V2'")));
         QVERIFY(plain.error().contains(QLatin1String("UNIQUE")));
@@ -437,6 +443,8 @@ private slots:
         if (!server)
             QSKIP("the server's version");
         server->run(QStringLiteral("DROP INDEX QX_CAR_AWAKE_TABLE_AWAKE_ID_UNIQUE"));
+        server->run(QStringLiteral("DROP INDEX QX_CAR_AWAKE_TABLE_AWAKE_DATE_AWAKE_ID"));
+        server->run(QStringLiteral("CREATE INDEX QX_CAR_AWAKE_TABLE_AWAKE_DATE ON QX_CAR_AWAKE_TABLE(AWAKE_DATE)"));
         server->run(PostgresEngine::versionFunction(3));
         server->run(QStringLiteral("INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID,CAR_ORDER_ID,CAR_ID) VALUES('V1','00001','京A1')"));
         server->run(QStringLiteral("INSERT INTO QX_CAR_AWAKE_TABLE(AWAKE_ID,CAR_RECORD_ID) VALUES('2024000001','V1')"));
@@ -454,6 +462,11 @@ private slots:
         QCOMPARE(server->takeUpgradeNotice(), QString());
         QCOMPARE(server->schemaVersion(), SchemaVersion::Current);
         QCOMPARE(server->schemaChanges(), QStringList());
+        QSqlQuery dateIndexes = server->run(QStringLiteral("SELECT string_agg(indexname, ',') FROM pg_indexes "
+                                                           "WHERE indexname LIKE 'qx_car_awake_table_awake_date%'"));
+        QVERIFY(dateIndexes.next());
+        QCOMPARE(dateIndexes.value(0).toString(), QString("qx_car_awake_table_awake_date_awake_id"));
+        dateIndexes = QSqlQuery();
         QVERIFY_THROWS_EXCEPTION(EngineError, server->run(QStringLiteral("UPDATE QX_CAR_AWAKE_TABLE SET AWAKE_ID = '2024000001'")));
     }
 
