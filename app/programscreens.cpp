@@ -2,6 +2,7 @@
 
 #include "backupcommands.h"
 #include "producttitle.h"
+#include "tcarawakeform.h"
 #include "tcarform.h"
 #include "tcartypeform.h"
 #include "tcarworkform.h"
@@ -31,6 +32,13 @@ void RegisterProgramScreens(ScreenRegistry &registry)
                  [](const ScreenRequest &request) -> QWidget * { return new TCarForm(request.owner); });
     registry.add(QStringLiteral("CarWorkForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TCarWorkForm(request.owner); });
+    registry.add(QStringLiteral("CarAwakeForm"), [](const ScreenRequest &request) -> QWidget * {
+        auto *screen = new TCarAwakeForm(request.owner);
+        screen->StartUpFilter = request.filter;
+        screen->RangeCode = request.rangeCode;
+        screen->AtStartUp = request.atStartUp;
+        return screen;
+    });
     registry.add(QStringLiteral("CarTypeForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TCarTypeForm(request.owner); });
     registry.add(QStringLiteral("CarWorkTypeForm"),

@@ -35,25 +35,7 @@ int ReminderCount(int choice, const QDate &today)
     if (choice < 1 || choice > 4)
         return 0;
     const SqlDialect &dialect = DatabaseEngine::byName(MainDatabaseName).dialect();
-    const ReminderDates range = ReminderDates::of(Codes[choice - 1], today);
-    QString sql;
-    switch (choice) {
-    case 1:
-        sql = QStringLiteral("SELECT Count(AWAKE_ID) FROM QX_CAR_AWAKE_TABLE WHERE STATUS = '有效提醒' AND AWAKE_DATE <= ")
-            + dialect.date(range.to);
-        break;
-    case 2:
-        sql = QStringLiteral("SELECT Count(AWAKE_ID) FROM QX_CAR_AWAKE_TABLE WHERE STATUS = '有效提醒' AND  AWAKE_DATE = ")
-            + dialect.date(range.from);
-        break;
-    case 3:
-        sql = QStringLiteral("SELECT Count(AWAKE_ID) FROM QX_CAR_AWAKE_TABLE WHERE  STATUS = '有效提醒' AND  AWAKE_DATE >= ")
-            + dialect.date(range.from) + QStringLiteral(" AND AWAKE_DATE <= ") + dialect.date(range.to);
-        break;
-    default:
-        sql = QStringLiteral("SELECT Count(AWAKE_ID) FROM QX_CAR_AWAKE_TABLE WHERE STATUS = '有效提醒' AND AWAKE_DATE >= ")
-            + dialect.date(range.from) + QStringLiteral(" AND AWAKE_DATE <= ") + dialect.date(range.to);
-        break;
-    }
-    return int(GetNumberValue(MainDatabaseName, sql));
+    const QString range = ReminderDates::of(Codes[choice - 1], today).condition(dialect);
+    return int(GetNumberValue(MainDatabaseName, QStringLiteral("SELECT Count(AWAKE_ID) FROM QX_CAR_AWAKE_TABLE "
+                                                               "WHERE STATUS = '有效提醒' AND ") + range));
 }

@@ -155,19 +155,20 @@ void PostgresEngine::upgradeSchema()
         run(QStringLiteral("SELECT pg_advisory_xact_lock(727274)"));
         const int current = schemaVersion();
         if (current < SchemaVersion::Current) {
-            QList<QPair<QString, QString>> blocking;
+            // The first step that is stopped names its rows.
             for (int step = current + 1; step <= SchemaVersion::Current; ++step) {
                 const QString sql = SchemaVersion::BlockingRowsSql(step);
-                if (sql.isEmpty() || !tableNames().contains(QStringLiteral("QX_CAR_TABLE")))
+                if (sql.isEmpty() || !tableNames().contains(SchemaVersion::BlockingTable(step)))
                     continue;
+                QList<QPair<QString, QString>> blocking;
                 QSqlQuery rows = run(sql);
                 while (rows.next())
                     blocking.append({rows.value(0).toString(), rows.value(1).toString()});
-            }
-            if (!blocking.isEmpty()) {
-                // Nothing is changed: the database works as it is until the rows are corrected.
-                m_upgradeNotice = SchemaVersion::BlockedNotice(blocking);
-                return;
+                if (!blocking.isEmpty()) {
+                    // Nothing is changed: the database works as it is until the rows are corrected.
+                    m_upgradeNotice = SchemaVersion::BlockedNotice(step, blocking);
+                    return;
+                }
             }
             const QStringList tables = tableNames();
             for (int step = current + 1; step <= SchemaVersion::Current; ++step) {

@@ -1,5 +1,9 @@
 #include "reminderdates.h"
 
+#include "sqldialect.h"
+
+#include <QStringList>
+
 namespace {
 
 ReminderDates week(const QDate &day)
@@ -31,4 +35,27 @@ ReminderDates ReminderDates::of(int code, const QDate &today)
     case 9: return month(QDate(today.year(), today.month(), 1).addMonths(-1));
     default: return {};
     }
+}
+
+const QStringList &ReminderDates::Captions()
+{
+    static const QStringList captions{
+        QStringLiteral("到期事务"), QStringLiteral("今日事务"), QStringLiteral("明日事务"), QStringLiteral("前日事务"),
+        QStringLiteral("本周事务"), QStringLiteral("下周事务"), QStringLiteral("上周事务"), QStringLiteral("本月事务"),
+        QStringLiteral("下月事务"), QStringLiteral("上月事务"), QStringLiteral("全部事务")};
+    return captions;
+}
+
+QString ReminderDates::condition(const SqlDialect &dialect, const QString &column) const
+{
+    if (!from.isValid() && !to.isValid())
+        return QString();
+    if (!from.isValid())
+        return column + QStringLiteral(" <= ") + dialect.date(to);
+    if (!to.isValid())
+        return column + QStringLiteral(" >= ") + dialect.date(from);
+    if (from == to)
+        return column + QStringLiteral(" = ") + dialect.date(from);
+    return column + QStringLiteral(" >= ") + dialect.date(from) + QStringLiteral(" AND ") + column + QStringLiteral(" <= ")
+        + dialect.date(to);
 }

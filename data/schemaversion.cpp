@@ -9,6 +9,10 @@ QList<Step> StepStatements(int version)
                 {QStringLiteral("SYS_PROGRAM_TABLE"),
                  QStringLiteral("UPDATE SYS_PROGRAM_TABLE SET VERIFY_RIGHT = '是' WHERE COMPOSE_ID = 1 AND "
                                 "PROGRAM_NAME = '车辆资料录入编辑'")}};
+    if (version == 4)
+        // The date index gives way to one on date and number: the reminder lists' order, and
+        // their counts, come from it alone.
+        return {{QStringLiteral("QX_CAR_AWAKE_TABLE"), QStringLiteral("DROP INDEX IF EXISTS QX_CAR_AWAKE_TABLE_AWAKE_DATE")}};
     return {};
 }
 
@@ -19,10 +23,26 @@ QString BlockingRowsSql(int version)
         return QStringLiteral("SELECT CAR_ID, COALESCE(CAR_ORDER_ID, CAR_RECORD_ID) FROM QX_CAR_TABLE WHERE CAR_ID IN "
                               "(SELECT CAR_ID FROM QX_CAR_TABLE WHERE CAR_ID IS NOT NULL GROUP BY CAR_ID HAVING COUNT(*) > 1) "
                               "ORDER BY 1, 2");
+    if (version == 4)
+        // Reminders are named by their vehicle's plate, or by their vehicle key when the
+        // vehicle is gone (or the reminder was made without one).
+        return QStringLiteral("SELECT A.AWAKE_ID, COALESCE(C.CAR_ID, A.CAR_RECORD_ID, '') FROM QX_CAR_AWAKE_TABLE A "
+                              "LEFT JOIN QX_CAR_TABLE C ON C.CAR_RECORD_ID = A.CAR_RECORD_ID WHERE A.AWAKE_ID IN "
+                              "(SELECT AWAKE_ID FROM QX_CAR_AWAKE_TABLE GROUP BY AWAKE_ID HAVING COUNT(*) > 1) "
+                              "ORDER BY 1, 2");
     return QString();
 }
 
-QString BlockedNotice(const QList<QPair<QString, QString>> &rows)
+QString BlockingTable(int version)
+{
+    if (version == 3)
+        return QStringLiteral("QX_CAR_TABLE");
+    if (version == 4)
+        return QStringLiteral("QX_CAR_AWAKE_TABLE");
+    return QString();
+}
+
+QString BlockedNotice(int version, const QList<QPair<QString, QString>> &rows)
 {
     QStringList lines;
     QString value;
@@ -34,6 +54,10 @@ QString BlockedNotice(const QList<QPair<QString, QString>> &rows)
             lines.last() += QStringLiteral(", ") + row;
         }
     }
+    if (version == 4)
+        return QStringLiteral("数据文件中有提醒编号重复的事务提醒,数据文件不能升级到本程序的版本,数据文件没有改变。"
+                              "请修改或删除下列事务提醒(提醒编号: 车辆牌号)后重新打开:\n")
+            + lines.join(QLatin1Char('\n'));
     return QStringLiteral("数据文件中有车辆牌号重复的车辆,数据文件不能升级到本程序的版本,数据文件没有改变。"
                           "请修改下列车辆的牌号(牌号: 车辆编号)后重新打开:\n")
         + lines.join(QLatin1Char('\n'));

@@ -11,9 +11,12 @@
 //
 // Version 3: the plate (QX_CAR_TABLE.CAR_ID) is unique (a unique index replaces the plain
 // one), and the shipped program "车辆资料录入编辑" offers the verify right.
+// Version 4: the reminder number (QX_CAR_AWAKE_TABLE.AWAKE_ID) is unique over the table, so
+// two users adding reminders at once get distinct numbers (the second one's is drawn again);
+// the reminders' date index also holds the number, the order of every reminder list.
 namespace SchemaVersion {
 
-constexpr int Current = 3;
+constexpr int Current = 4;
 
 // A statement of a step and the table it works on (skipped where the table is missing).
 struct Step
@@ -27,9 +30,11 @@ QList<Step> StepStatements(int version);
 // A statement listing what stops the step to `version`: one row per conflicting row, the
 // conflicting value and the row's name, ordered by value; empty when nothing can.
 QString BlockingRowsSql(int version);
-// The message for a database that cannot be upgraded because of `rows` (as
-// BlockingRowsSql lists them); the database is left as it was.
-QString BlockedNotice(const QList<QPair<QString, QString>> &rows);
+// The table BlockingRowsSql(version) reads (the check is skipped where it is missing).
+QString BlockingTable(int version);
+// The message for a database that cannot be upgraded because the step to `version` is
+// stopped by `rows` (as BlockingRowsSql lists them); the database is left as it was.
+QString BlockedNotice(int version, const QList<QPair<QString, QString>> &rows);
 // The refusal of a database whose version is newer than this program's.
 QString NewerRefusal(int found);
 

@@ -192,18 +192,20 @@ QString SqliteSchemaUpgrade::CopyAsidePath(const QString &file, int version)
 
 QString SqliteSchemaUpgrade::blockingRows(sqlite3 *db)
 {
-    if (!namesOf(db, QStringLiteral("table")).contains(QStringLiteral("QX_CAR_TABLE")))
-        return QString();
-    QList<QPair<QString, QString>> rows;
+    const QSet<QString> tables = namesOf(db, QStringLiteral("table"));
+    // The first step that is stopped names its rows.
     for (int step = version(db) + 1; step <= CurrentVersion; ++step) {
         const QString sql = SchemaVersion::BlockingRowsSql(step);
-        if (sql.isEmpty())
+        if (sql.isEmpty() || !tables.contains(SchemaVersion::BlockingTable(step)))
             continue;
+        QList<QPair<QString, QString>> rows;
         SqliteStatement statement(db, sql);
         while (statement.next())
             rows.append({statement.text(0), statement.text(1)});
+        if (!rows.isEmpty())
+            return SchemaVersion::BlockedNotice(step, rows);
     }
-    return rows.isEmpty() ? QString() : SchemaVersion::BlockedNotice(rows);
+    return QString();
 }
 
 QString SqliteSchemaUpgrade::apply(sqlite3 *db)

@@ -175,11 +175,16 @@ std::unique_ptr<TQXReport> BuildListReport(const ListReportLayout &layout, QAbst
             cell->alignment = layout.Columns.at(i).Alignment;
         cell->wordWrap = layout.Columns.at(i).Wrap;
         if (const int wrapWidth = layout.Columns.at(i).WrapWidth; wrapWidth > 0) {
-            cell->OnPrint = [wrapWidth](QString &text, QFont &font) {
+            const int pointSize = layout.Columns.at(i).WrappedPointSize;
+            cell->wordWrap = true;
+            cell->OnPrint = [wrapWidth, pointSize](QString &text, QFont &font) {
                 if (gbkWidth(text) <= wrapWidth)
                     return;
                 text = WrapText(text, wrapWidth).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-                font.setPointSizeF(font.pointSizeF() - 1);
+                if (pointSize > 0)
+                    font.setPointSize(pointSize);
+                else
+                    font.setPointSizeF(font.pointSizeF() - 1);
             };
         }
     }

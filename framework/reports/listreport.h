@@ -27,9 +27,11 @@ struct ListReportColumn
     Qt::Alignment Alignment = {};             // empty: by DataKind
     bool Wrap = false;                        // long texts break onto further lines of the cell
     bool Total = false;                       // summed under the column after the last row
-    // Above 0: a text wider than this many GBK units (WrapText) is broken at it and printed
-    // a point smaller.
+    // Above 0: a text wider than this many GBK units is broken there (WrapText) and printed
+    // in WrappedPointSize (0: a point smaller than the row's font), so that its lines fit
+    // the row; narrower texts print as they are.
     int WrapWidth = 0;
+    int WrappedPointSize = 0;
 };
 
 // The page footer: "共" n "页" at the left, "第" n "页" in the middle and "打印日期:" with the

@@ -1,6 +1,8 @@
 #include "carvehiclepage.h"
 
 #include "appvalues.h"
+#include "databaseengine.h"
+#include "programrights.h"
 #include "datepicking.h"
 #include "findpopups.h"
 #include "recordcommands.h"
@@ -14,6 +16,7 @@
 #include "tselectcartypeform.h"
 #include "tselectdeptform.h"
 #include "tselecteditform.h"
+#include "tselectcarawakeform.h"
 #include "tselectemployeeform.h"
 
 #include <QHBoxLayout>
@@ -43,14 +46,15 @@ CarVehiclePage::CarVehiclePage(TCarForm &screen) : m_screen(screen)
     DBGrid1 = new TQXNDBGrid(m_widget);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetFieldsData(screen.Query->FieldsData);
+    DBGrid1->OrderByFieldsData = true;
     DBGrid1->setDataSource(screen.DS);
     DBGrid1->SetLayoutOwner(QStringLiteral("CarForm"), App().UserID, QStringLiteral("SYS_CAR1_TABLE"));
 
     SpeedButton4 = new QPushButton(QStringLiteral("事务提醒资料"), m_widget);
     SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    // The reminders dialog comes with the reminder records; until then the button is not offered.
-    SpeedButton4->hide();
     screen.DS->SpeedButton4 = SpeedButton4;
+    QObject::connect(SpeedButton4, &QPushButton::clicked, m_widget,
+                     [this] { RecordCommands::Run(&m_screen, [this] { SpeedButton4Click(); }); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(SpeedButton4);
@@ -100,6 +104,29 @@ void CarVehiclePage::SetNumbering(bool generated)
         blue->setPalette(palette);
     }
     m_screen.Query->ActiveControl = Fields.CarId->objectName();
+}
+
+void CarVehiclePage::SpeedButton4Click()
+{
+    TQXQuery &vehicle = *m_screen.Query;
+    if (!vehicle.isActive() || vehicle.isEmpty())
+        return;
+    const auto text = [&vehicle](const char *column) { return vehicle.fieldByName(QLatin1String(column)).asText(); };
+    TSelectCarAwakeForm dialog(&m_screen);
+    dialog.Rights = LoadRights(MainDatabaseName, QStringLiteral("车辆管理"), QStringLiteral("事务提醒资料管理"), App().UserID);
+    dialog.EmployeePicker = EmployeePicker();
+    dialog.CarRecordId = text("CAR_RECORD_ID");
+    dialog.CarName = text("CAR_NAME");
+    dialog.CarId = text("CAR_ID");
+    dialog.CarDriver = text("CAR_DRIVER_EMPLOYEE");
+    // The button comes back when the dialog closes, also after a failure.
+    SpeedButton4->setEnabled(false);
+    struct Reenable
+    {
+        QPushButton *button;
+        ~Reenable() { button->setEnabled(true); }
+    } reenable{SpeedButton4};
+    dialog.exec();
 }
 
 bool CarVehiclePage::editing() const

@@ -54,6 +54,8 @@ private:
     // The calendar for the purchase date; true when a date was stored.
     bool chooseBuyDate();
     bool editing() const;
+    // "事务提醒资料": the current vehicle's reminders, with the user's reminder rights.
+    void SpeedButton4Click();
 
     TCarForm &m_screen;
     QWidget *m_widget = nullptr;

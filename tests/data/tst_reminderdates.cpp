@@ -37,6 +37,34 @@ private slots:
         QTest::newRow("31 March, last month") << QDate(2024, 3, 31) << 9 << QDate(2024, 2, 1) << QDate(2024, 2, 29);
         QTest::newRow("1 January, last month") << QDate(2024, 1, 1) << 9 << QDate(2023, 12, 1) << QDate(2023, 12, 31);
         QTest::newRow("Monday, this week") << QDate(2024, 1, 1) << 4 << QDate(2024, 1, 1) << QDate(2024, 1, 7);
+
+        // Wednesday 2024-05-15, every range.
+        const QDate wednesday(2024, 5, 15);
+        QTest::newRow("15 May: due") << wednesday << 0 << none << wednesday;
+        QTest::newRow("15 May: today") << wednesday << 1 << wednesday << wednesday;
+        QTest::newRow("15 May: tomorrow") << wednesday << 2 << QDate(2024, 5, 16) << QDate(2024, 5, 16);
+        QTest::newRow("15 May: yesterday") << wednesday << 3 << QDate(2024, 5, 14) << QDate(2024, 5, 14);
+        QTest::newRow("15 May: this week") << wednesday << 4 << QDate(2024, 5, 13) << QDate(2024, 5, 19);
+        QTest::newRow("15 May: next week") << wednesday << 5 << QDate(2024, 5, 20) << QDate(2024, 5, 26);
+        QTest::newRow("15 May: last week") << wednesday << 6 << QDate(2024, 5, 6) << QDate(2024, 5, 12);
+        QTest::newRow("15 May: this month") << wednesday << 7 << QDate(2024, 5, 1) << QDate(2024, 5, 31);
+        QTest::newRow("15 May: next month") << wednesday << 8 << QDate(2024, 6, 1) << QDate(2024, 6, 30);
+        QTest::newRow("15 May: last month") << wednesday << 9 << QDate(2024, 4, 1) << QDate(2024, 4, 30);
+        // Early in a month (day 9 or less) next and last month are the neighbours as well.
+        QTest::newRow("5 May: next month") << QDate(2024, 5, 5) << 8 << QDate(2024, 6, 1) << QDate(2024, 6, 30);
+        QTest::newRow("5 May: last month") << QDate(2024, 5, 5) << 9 << QDate(2024, 4, 1) << QDate(2024, 4, 30);
+        // The days where a month of 31 days ahead would land two months on.
+        QTest::newRow("29 January, next month") << QDate(2023, 1, 29) << 8 << QDate(2023, 2, 1) << QDate(2023, 2, 28);
+        QTest::newRow("30 January, next month") << QDate(2023, 1, 30) << 8 << QDate(2023, 2, 1) << QDate(2023, 2, 28);
+        QTest::newRow("31 January of a leap year") << QDate(2024, 1, 31) << 8 << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+        QTest::newRow("31 May, next month") << QDate(2024, 5, 31) << 8 << QDate(2024, 6, 1) << QDate(2024, 6, 30);
+        QTest::newRow("31 August, next month") << QDate(2024, 8, 31) << 8 << QDate(2024, 9, 1) << QDate(2024, 9, 30);
+        QTest::newRow("31 October, next month") << QDate(2024, 10, 31) << 8 << QDate(2024, 11, 1) << QDate(2024, 11, 30);
+        QTest::newRow("31 October, last month") << QDate(2024, 10, 31) << 9 << QDate(2024, 9, 1) << QDate(2024, 9, 30);
+        // ISO week edges: week 53 of 2020 runs from Monday 28 December to Sunday 3 January.
+        QTest::newRow("Sunday 3 January, this week") << QDate(2021, 1, 3) << 4 << QDate(2020, 12, 28) << QDate(2021, 1, 3);
+        QTest::newRow("Sunday 3 January, next week") << QDate(2021, 1, 3) << 5 << QDate(2021, 1, 4) << QDate(2021, 1, 10);
+        QTest::newRow("Thursday 31 December, last week") << QDate(2020, 12, 31) << 6 << QDate(2020, 12, 21) << QDate(2020, 12, 27);
     }
 
     void ranges()

@@ -98,6 +98,27 @@ private:
         return dataDir;
     }
 
+    // A data directory holding a file as version 3 installed it: the schema without the
+    // unique reminder number and with the plain date index, and two vehicles (京A1 and 京A2)
+    // with a reminder each.
+    QString version3Dir()
+    {
+        const QString dataDir = newDataDir();
+        Installation::createDatabase(dataDir);
+        Plain plain(SqliteEngine::filePath(dataDir));
+        if (!plain.run(QStringLiteral("DROP INDEX QX_CAR_AWAKE_TABLE_AWAKE_ID_UNIQUE; PRAGMA user_version=3;"
+                                      "DROP INDEX QX_CAR_AWAKE_TABLE_AWAKE_DATE_AWAKE_ID;"
+                                      "CREATE INDEX QX_CAR_AWAKE_TABLE_AWAKE_DATE ON QX_CAR_AWAKE_TABLE(AWAKE_DATE);"
+                                      "INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID,CAR_ORDER_ID,CAR_ID) VALUES('V1','00001','京A1');"
+                                      "INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID,CAR_ORDER_ID,CAR_ID) VALUES('V2','00002','京A2');"
+                                      "INSERT INTO QX_CAR_AWAKE_TABLE(AWAKE_ID,CAR_RECORD_ID,STATUS,AWAKE_DATE) "
+                                      "VALUES('2024000001','V1','有效提醒','2024-05-15');"
+                                      "INSERT INTO QX_CAR_AWAKE_TABLE(AWAKE_ID,CAR_RECORD_ID,STATUS,AWAKE_DATE) "
+                                      "VALUES('2024000002','V2','作废提醒','2024-05-16');")))
+            qFatal("version 3 file: %s", qPrintable(plain.error()));
+        return dataDir;
+    }
+
     // Opens a data directory as the program does (which upgrades it) and closes it again.
     static void openAsTheProgram(const QString &dataDir)
     {
@@ -276,6 +297,64 @@ private slots:
         QCOMPARE(SqliteSchemaUpgrade::version(plain.db), SqliteSchemaUpgrade::CurrentVersion);
     }
 
+    // A file of version 3 gets the unique reminder number; the file as it was is kept beside it.
+    void reminderNumbersBecomeUnique()
+    {
+        const QString dataDir = version3Dir();
+        const QString path = SqliteEngine::filePath(dataDir);
+        const Summaries before = summaries(path);
+        openAsTheProgram(dataDir);
+        QCOMPARE(summaries(SqliteSchemaUpgrade::CopyAsidePath(path, 3)), before);
+        QCOMPARE(summaries(path), before);
+        Plain plain(path);
+        QCOMPARE(SqliteSchemaUpgrade::version(plain.db), SqliteSchemaUpgrade::CurrentVersion);
+        QCOMPARE(SqliteSchemaUpgrade::missingIndexes(plain.db), QStringList());
+        QCOMPARE(plain.value(QStringLiteral("SELECT group_concat(name) FROM sqlite_master WHERE tbl_name = 'QX_CAR_AWAKE_TABLE' "
+                                            "AND name LIKE '%AWAKE_DATE%'")),
+                 QString("QX_CAR_AWAKE_TABLE_AWAKE_DATE_AWAKE_ID"));
+        // Another vehicle's reminder cannot take a number in use.
+        QVERIFY(!plain.run(QStringLiteral("UPDATE QX_CAR_AWAKE_TABLE SET AWAKE_ID = '2024000001' WHERE CAR_RECORD_ID = 'V2'")));
+        QVERIFY(plain.error().contains(QLatin1String("UNIQUE")));
+    }
+
+    // Two reminders sharing a number stop the upgrade: the file opens as it is with the notice
+    // naming them (by plate, or by the vehicle key when the vehicle is gone), and once one is
+    // renumbered the next opening upgrades it.
+    void duplicateReminderNumbersStopTheUpgrade()
+    {
+        const QString dataDir = version3Dir();
+        const QString path = SqliteEngine::filePath(dataDir);
+        {
+            Plain plain(path);
+            QVERIFY(plain.run(QStringLiteral("UPDATE QX_CAR_AWAKE_TABLE SET AWAKE_ID = '2024000001'")));
+            QVERIFY(plain.run(QStringLiteral("INSERT INTO QX_CAR_AWAKE_TABLE(AWAKE_ID,CAR_RECORD_ID) VALUES('2024000001','V9')")));
+        }
+        const QByteArray before = fileHash(path);
+        {
+            SqliteEngine engine(QStringLiteral("upgrade-test"), dataDir);
+            engine.connect();
+            const QString notice = engine.takeUpgradeNotice();
+            QVERIFY2(notice.contains(QStringLiteral("提醒编号重复")), qPrintable(notice));
+            QVERIFY2(notice.contains(QStringLiteral("2024000001: V9, 京A1, 京A2")), qPrintable(notice));
+            QVERIFY2(!notice.contains(QStringLiteral("车辆牌号重复")), qPrintable(notice));
+            engine.disconnect();
+        }
+        QCOMPARE(fileHash(path), before);
+        QVERIFY(!QFile::exists(SqliteSchemaUpgrade::CopyAsidePath(path, 3)));
+        {
+            Plain plain(path);
+            QCOMPARE(SqliteSchemaUpgrade::version(plain.db), 3);
+            QVERIFY(plain.run(QStringLiteral("UPDATE QX_CAR_AWAKE_TABLE SET AWAKE_ID = '2024000002' WHERE CAR_RECORD_ID = 'V2'")));
+            QVERIFY(plain.run(QStringLiteral("DELETE FROM QX_CAR_AWAKE_TABLE WHERE CAR_RECORD_ID = 'V9'")));
+        }
+        SqliteEngine engine(QStringLiteral("upgrade-test"), dataDir);
+        engine.connect();
+        QCOMPARE(engine.takeUpgradeNotice(), QString());
+        engine.disconnect();
+        Plain plain(path);
+        QCOMPARE(SqliteSchemaUpgrade::version(plain.db), SqliteSchemaUpgrade::CurrentVersion);
+    }
+
     // A file of a later version is refused and left alone.
     void newerFileIsRefused()
     {
@@ -351,6 +430,44 @@ private slots:
             QCOMPARE(failure.condition(), EngineCondition::OpenFailed);
             QVERIFY2(failure.message().contains(QStringLiteral("比本程序的版本")), qPrintable(failure.message()));
         }
+    }
+
+    // The server's step to the unique reminder number: duplicates leave the database at
+    // version 3 with the notice; once renumbered the next client upgrades it.
+    void serverReminderNumbers_data() { TestDatabase::addBackendRows(); }
+    void serverReminderNumbers()
+    {
+        QFETCH(QString, backend);
+        TestDatabase db(backend);
+        auto *server = dynamic_cast<PostgresEngine *>(&db.engine());
+        if (!server)
+            QSKIP("the server's version");
+        server->run(QStringLiteral("DROP INDEX QX_CAR_AWAKE_TABLE_AWAKE_ID_UNIQUE"));
+        server->run(QStringLiteral("DROP INDEX QX_CAR_AWAKE_TABLE_AWAKE_DATE_AWAKE_ID"));
+        server->run(QStringLiteral("CREATE INDEX QX_CAR_AWAKE_TABLE_AWAKE_DATE ON QX_CAR_AWAKE_TABLE(AWAKE_DATE)"));
+        server->run(PostgresEngine::versionFunction(3));
+        server->run(QStringLiteral("INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID,CAR_ORDER_ID,CAR_ID) VALUES('V1','00001','京A1')"));
+        server->run(QStringLiteral("INSERT INTO QX_CAR_AWAKE_TABLE(AWAKE_ID,CAR_RECORD_ID) VALUES('2024000001','V1')"));
+        server->run(QStringLiteral("INSERT INTO QX_CAR_AWAKE_TABLE(AWAKE_ID,CAR_RECORD_ID) VALUES('2024000001','V9')"));
+        server->disconnect();
+        server->connect();
+        const QString notice = server->takeUpgradeNotice();
+        QVERIFY2(notice.contains(QStringLiteral("提醒编号重复")), qPrintable(notice));
+        QVERIFY2(notice.contains(QStringLiteral("京A1")) && notice.contains(QStringLiteral("V9")), qPrintable(notice));
+        QCOMPARE(server->schemaVersion(), 3);
+
+        server->run(QStringLiteral("UPDATE QX_CAR_AWAKE_TABLE SET AWAKE_ID = '2024000002' WHERE CAR_RECORD_ID = 'V9'"));
+        server->disconnect();
+        server->connect();
+        QCOMPARE(server->takeUpgradeNotice(), QString());
+        QCOMPARE(server->schemaVersion(), SchemaVersion::Current);
+        QCOMPARE(server->schemaChanges(), QStringList());
+        QSqlQuery dateIndexes = server->run(QStringLiteral("SELECT string_agg(indexname, ',') FROM pg_indexes "
+                                                           "WHERE indexname LIKE 'qx_car_awake_table_awake_date%'"));
+        QVERIFY(dateIndexes.next());
+        QCOMPARE(dateIndexes.value(0).toString(), QString("qx_car_awake_table_awake_date_awake_id"));
+        dateIndexes = QSqlQuery();
+        QVERIFY_THROWS_EXCEPTION(EngineError, server->run(QStringLiteral("UPDATE QX_CAR_AWAKE_TABLE SET AWAKE_ID = '2024000001'")));
     }
 
     // What a stranger's tool does to a file the program made.
