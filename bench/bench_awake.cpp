@@ -11,7 +11,6 @@
 // Usage: bench_awake [--dir DIR]   (the database is made in DIR, default /tmp, and reused)
 
 #include "awakerecords.h"
-#include "cjkfont.h"
 #include "databaseengine.h"
 #include "installation.h"
 #include "reminderdates.h"
@@ -20,6 +19,7 @@
 #include "tqxquery.h"
 #include "tqxquerymodel.h"
 
+#include "benchscreen.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -37,31 +37,7 @@ constexpr int Reminders = 200000;
 constexpr int VisibleRows = 30;
 constexpr int Repeats = 15;
 
-std::pair<double, double> pairedMedians(const std::function<void()> &ours, const std::function<void()> &reference, int repeats)
-{
-    ours();
-    reference();
-    std::vector<double> our;
-    std::vector<double> their;
-    for (int i = 0; i < repeats; ++i) {
-        our.push_back(milliseconds(ours));
-        their.push_back(milliseconds(reference));
-    }
-    std::sort(our.begin(), our.end());
-    std::sort(their.begin(), their.end());
-    return {our[our.size() / 2], their[their.size() / 2]};
-}
-
 qint64 shown = 0;
-
-void showRows(TQXDataset &dataset)
-{
-    TQXQueryModel model(&dataset);
-    for (int row = 0; row < VisibleRows && row < model.rowCount(); ++row) {
-        for (int column = 0; column < model.columnCount(); ++column)
-            shown += model.data(model.index(row, column)).toString().size();
-    }
-}
 
 // A data directory with the reminders, made once.
 QString ensureDatabase(const QString &baseDir)
@@ -115,10 +91,7 @@ QString ensureDatabase(const QString &baseDir)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(CjkFont(QStringLiteral("宋体"), 9));
+    BenchApplication app(argc, argv);
     QString baseDir = QStringLiteral("/tmp");
     const QStringList arguments = app.arguments();
     for (int i = 1; i + 1 < arguments.size(); i += 2) {
@@ -146,7 +119,7 @@ int main(int argc, char **argv)
             [&] {
                 screen.Query->CloseQuery();
                 screen.SelectRange(code);
-                showRows(*screen.Query);
+                shown += showRows(*screen.Query, VisibleRows);
             },
             [&] { raw.read(statement, TQXDataset::FirstPageSize); }, Repeats);
         const QByteArray name = QStringLiteral("awake_range_%1").arg(code).toUtf8();
@@ -160,7 +133,7 @@ int main(int argc, char **argv)
                     alone.CloseQuery();
                     alone.setSql(statement);
                     alone.OpenQuery();
-                    showRows(alone);
+                    shown += showRows(alone, VisibleRows);
                 },
                 [&] { raw.read(statement, TQXDataset::FirstPageSize); }, Repeats);
             const QByteArray queryName = QStringLiteral("awake_query_range_%1").arg(code).toUtf8();
