@@ -4,6 +4,9 @@
 //                            default sort): opened and its first 30 rows read as the grid
 //                            shows them, look-ups included; reference: the statement stepped
 //                            for the query's first page
+//   moneyintoout_query_first_rows  the same through the screen's query with the grid detached
+//                            (no column set-up, no footer aggregate started in the background);
+//                            same reference
 //   moneyintoout_totals      the footer's statement (count and the two sums over the list)
 //                            through the program's engine, and the balance from it;
 //                            reference: the count and the two sums over the table
@@ -20,6 +23,7 @@
 #include "footeraggregate.h"
 #include "sqliteengine.h"
 #include "tmoneyintooutform.h"
+#include "tqxndbgrid.h"
 #include "tqxquery.h"
 #include "tqxquerymodel.h"
 
@@ -87,6 +91,10 @@ int main(int argc, char **argv)
     qsizetype shown = 0;
     auto [firstRows, firstRowsRaw] = pairedMedians([&] { shown = openFirstRows(query, whole); }, [&] { raw.read(whole, TQXDataset::FirstPageSize); }, Repeats);
     report("moneyintoout_first_rows", firstRows, "ms", "sqlite3_first_page", firstRowsRaw);
+    screen->DBGrid1->setDataSource(nullptr);
+    auto [queryRows, queryRowsRaw] =
+        alternately([&] { shown = openFirstRows(query, whole); }, [&] { raw.read(whole, TQXDataset::FirstPageSize); });
+    report("moneyintoout_query_first_rows", queryRows, "ms", "sqlite3_first_page", queryRowsRaw);
 
     const QString footer = FooterAggregateSql(whole, {QStringLiteral("MONEY_INTO_NUMBER"), QStringLiteral("MONEY_OUT_NUMBER")});
     QVariantList sums;

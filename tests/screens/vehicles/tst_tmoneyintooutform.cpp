@@ -270,7 +270,11 @@ private slots:
         }
         messages->clear();
         screen->QXEdit1->setText("100");
-        screen->Query->fieldByName("NOTE").setAsText("引号'百分号%反斜杠\\中文");
+        // Quotes, per cent signs, backslashes and Chinese in every text box.
+        const QStringList awkward{"NOTE", "引号'百分号%反斜杠\\中文", "MONEY_NAME", "运费'%\\_名称",
+                                  "MONEY_ID", "PZ'%\\票01", "EMPLOYEE_NAME", "王'%\\五"};
+        for (qsizetype i = 0; i < awkward.size(); i += 2)
+            screen->Query->fieldByName(awkward.at(i)).setAsText(awkward.at(i + 1));
         screen->button_save->click();
         QVERIFY2(messages->all.isEmpty(), qPrintable(messages->all.join(';')));
         const QString id = screen->Query->fieldByName("MONEY_RECORD_ID").asText();
@@ -280,7 +284,8 @@ private slots:
         QCOMPARE(stored("COALESCE(MONEY_OUT_NUMBER, -1)", id).toDouble(), -1.0);
         QCOMPARE(stored("STATUS", id), QString("未审核"));
         QCOMPARE(stored("CREATE_NAME", id), QString("张三"));
-        QCOMPARE(stored("NOTE", id), QString("引号'百分号%反斜杠\\中文"));
+        for (qsizetype i = 0; i < awkward.size(); i += 2)
+            QCOMPARE(stored(awkward.at(i), id), awkward.at(i + 1));
         QCOMPARE(stored("COALESCE(CAR_WORK_ID, '-')", id), QString("-"));
 
         // Turned into an expenditure the amount moves column; negative amounts are taken.
