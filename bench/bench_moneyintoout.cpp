@@ -93,7 +93,7 @@ int main(int argc, char **argv)
     report("moneyintoout_first_rows", firstRows, "ms", "sqlite3_first_page", firstRowsRaw);
     screen->DBGrid1->setDataSource(nullptr);
     auto [queryRows, queryRowsRaw] =
-        alternately([&] { shown = openFirstRows(query, whole); }, [&] { raw.read(whole, TQXDataset::FirstPageSize); });
+        pairedMedians([&] { shown = openFirstRows(query, whole); }, [&] { raw.read(whole, TQXDataset::FirstPageSize); }, Repeats);
     report("moneyintoout_query_first_rows", queryRows, "ms", "sqlite3_first_page", queryRowsRaw);
 
     const QString footer = FooterAggregateSql(whole, {QStringLiteral("MONEY_INTO_NUMBER"), QStringLiteral("MONEY_OUT_NUMBER")});
