@@ -12,6 +12,9 @@
 //   carwork_find_rows      a category subtree with a start-date range as the find dialog
 //                          writes it: open and the first rows; reference: the first page
 //                          of the same statement
+//   carwork_query_first_rows, carwork_query_find_rows
+//                          the same two lists through the task query alone (look-ups and
+//                          calculated fields; no grid, no footer)
 //   carwork_add_save       a task added through the screen's query (automatic values, a
 //                          "Y" task number drawn) and saved with its three checks (record
 //                          number, plate, task number); reference: the same INSERT with
@@ -180,6 +183,13 @@ int main(int argc, char **argv)
     const auto [ourFind, rawFind] = pairedMedians([&] { load(tasks, findList); },
                                                   [&] { raw.read(findList, TQXDataset::FirstPageSize); }, Repeats);
     report("carwork_find_rows", ourFind, "ms", "sqlite3_first_page_same_sql", rawFind);
+    {
+        TQXQuery alone;
+        CarWorkFields::SetUpQuery(alone, CarWorkFields::View::Screen);
+        const auto [ourQuery, rawQuery] = pairedMedians([&] { load(alone, findList); },
+                                                        [&] { raw.read(findList, TQXDataset::FirstPageSize); }, Repeats);
+        report("carwork_query_find_rows", ourQuery, "ms", "sqlite3_first_page_same_sql", rawQuery);
+    }
     {
         // Where the time goes: the statement opened, then the rows shown.
         const double opened = median([&] {
