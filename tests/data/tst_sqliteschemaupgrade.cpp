@@ -72,7 +72,7 @@ private:
     {
         const QString dataDir = newDataDir();
         QDir().mkpath(dataDir);
-        QFile dump(QFINDTESTDATA("fixtures/datafile-version0.sql"));
+        QFile dump(QFINDTESTDATA("data/fixtures/datafile-version0.sql"));
         if (!dump.open(QIODevice::ReadOnly))
             qFatal("fixture missing");
         QByteArray script = dump.readAll();
