@@ -81,15 +81,16 @@ TFieldsDataArray ListFieldsData()
                              "CAR_BUY_MONEY", "ENGINE_NUMBER", "BATHOLITH_NUMBER", "CAR_LOAD_NUMBER", "CAR_PEW_NUMBER",
                              "CAR_VERIFY_CIRCS", "CAR_INSURE_CIRCS", "CAR_STATUS", "CAR_ORDER_ID", "NOTE", "CREATE_NAME",
                              "CREATE_DATE", "EDIT_NAME", "EDIT_DATE", "CAR_RECORD_ID", "COMPANY_ID", "CAR_TYPE_ID"}) {
+        // A column the vehicle page does not declare is listed too, hidden like the others.
+        TFieldsData field{.FieldName = QLatin1String(name)};
         for (const TFieldsData &vehicle : VehicleFieldsData()) {
-            if (vehicle.FieldName == QLatin1String(name)) {
-                TFieldsData field = vehicle;
-                field.Required = false;
-                field.Visible = false;
-                field.Footer.clear();
-                fields.append(field);
-            }
+            if (vehicle.FieldName == QLatin1String(name))
+                field = vehicle;
         }
+        field.Required = false;
+        field.Visible = false;
+        field.Footer.clear();
+        fields.append(field);
     }
     fields.append(TFieldsData{.FieldName = QStringLiteral("CAR_NAME_ID"), .Caption = QStringLiteral("车辆牌号  车辆型号")});
     return fields;

@@ -96,6 +96,12 @@ TCarForm::TCarForm(QWidget *owner, const QList<CarPageFactory> &detailPages) : T
     CarList->horizontalHeader()->setStretchLastSection(true);
     CarList->hide();
     TreePanel->layout()->addWidget(CarList);
+    // The vehicle page's footer grid is the one the query sets up after an open; the list
+    // sets its own columns up (plate and model only) whenever it shows an opened query.
+    connect(Query, &TQXDataset::stateChanged, CarList, [this](TQXDataset::State state) {
+        if (state == TQXDataset::State::Browse && CarList->dataSource())
+            CarList->SetupColumns();
+    });
 
     PageControl1 = new TQXPageControl(Panel1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -221,8 +227,10 @@ void TCarForm::UpdateLeftPanel()
     // The list follows the vehicle query only while it shows.
     if (vehicle && CarList->dataSource())
         CarList->setDataSource(nullptr);
-    else if (!vehicle && !CarList->dataSource())
+    else if (!vehicle && !CarList->dataSource()) {
         CarList->setDataSource(DS);
+        CarList->SetupColumns();
+    }
     if (vehicle)
         SpeedButton1->setText(m_mode == DisplayMode::Department ? QStringLiteral("按所属部门显示") : CategoryRoot);
     else

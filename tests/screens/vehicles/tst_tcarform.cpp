@@ -443,6 +443,13 @@ private slots:
         QCOMPARE(tasks->shownFor, QStringList{"A3"});
         QVERIFY(screen->CarList->isVisibleTo(screen));
         QVERIFY(!screen->QXTreeView->isVisibleTo(screen));
+        // The vehicle list shows plate and model only, whatever else the statement reads.
+        QStringList shownColumns;
+        for (int column = 0; column < screen->CarList->model()->columnCount(); ++column) {
+            if (!screen->CarList->isColumnHidden(column))
+                shownColumns << screen->CarList->model()->headerData(column, Qt::Horizontal).toString();
+        }
+        QCOMPARE(shownColumns, QStringList{"车辆牌号  车辆型号"});
         QCOMPARE(screen->SpeedButton1->text(), QString("客车"));
         QCOMPARE(screen->CurrentQuery.data(), tasks->PageQuery());
         QVERIFY(screen->button_check->isEnabled());
