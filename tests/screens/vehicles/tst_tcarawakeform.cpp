@@ -452,8 +452,8 @@ private slots:
         QCOMPARE(header.mid(0, 3), (QStringList{"事务提醒资料", "本公司", "车辆牌号:京A1"}));
         QCOMPARE(printed.value({"AWAKE_NAME", 0}), (QPair<QString, int>{sixty, 9}));
         QCOMPARE(printed.value({"AWAKE_RESULT", 0}), (QPair<QString, int>{fiftyNine, 9}));
-        QCOMPARE(printed.value({"AWAKE_NAME", 1}), (QPair<QString, int>{sixty + "\r\nA", 8}));
-        QCOMPARE(printed.value({"AWAKE_RESULT", 1}), (QPair<QString, int>{QString(29, QChar(0x5E74)) + "\r\n" + QChar(0x5E74), 8}));
+        QCOMPARE(printed.value({"AWAKE_NAME", 1}), (QPair<QString, int>{sixty + "\nA", 8}));
+        QCOMPARE(printed.value({"AWAKE_RESULT", 1}), (QPair<QString, int>{QString(29, QChar(0x5E74)) + "\n" + QChar(0x5E74), 8}));
     }
 };
 
