@@ -4,6 +4,7 @@
 #include "producttitle.h"
 #include "tcarawakeform.h"
 #include "tcarform.h"
+#include "tcarrepairform.h"
 #include "tcartypeform.h"
 #include "tcarworkform.h"
 #include "tcarworktypeform.h"
@@ -32,6 +33,8 @@ void RegisterProgramScreens(ScreenRegistry &registry)
                  [](const ScreenRequest &request) -> QWidget * { return new TCarForm(request.owner); });
     registry.add(QStringLiteral("CarWorkForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TCarWorkForm(request.owner); });
+    registry.add(QStringLiteral("CarRepairForm"),
+                 [](const ScreenRequest &request) -> QWidget * { return new TCarRepairForm(request.owner); });
     registry.add(QStringLiteral("CarAwakeForm"), [](const ScreenRequest &request) -> QWidget * {
         auto *screen = new TCarAwakeForm(request.owner);
         screen->StartUpFilter = request.filter;

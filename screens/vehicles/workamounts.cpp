@@ -4,6 +4,7 @@
 #include "tqxquery.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -108,6 +109,14 @@ QString UnitPrice(const QString &amount, const QString &count, const QString &pr
 QString Outstanding(const QString &amount, const QString &received)
 {
     return centsText(cents(read(amount)) - cents(read(received)));
+}
+
+QString Sum(const QString &first, const QString &second)
+{
+    const Decimal a = read(first);
+    const Decimal b = read(second);
+    const int scale = std::max(a.scale, b.scale);
+    return centsText(cents(Decimal{a.digits * power10(scale - a.scale) + b.digits * power10(scale - b.scale), scale}));
 }
 
 } // namespace WorkAmounts

@@ -19,6 +19,8 @@ QString Amount(const QString &price, const QString &count);
 QString UnitPrice(const QString &amount, const QString &count, const QString &price);
 // amount − received.
 QString Outstanding(const QString &amount, const QString &received);
+// first + second, rounded once after the sum.
+QString Sum(const QString &first, const QString &second);
 
 } // namespace WorkAmounts
 

@@ -69,6 +69,27 @@ private slots:
         QFETCH(QString, owed);
         QCOMPARE(WorkAmounts::Outstanding(amount, received), owed);
     }
+
+    // A sum rounded once: two half cents make one cent, not two.
+    void sum_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("120 + 80") << "120" << "80" << "200.00";
+        QTest::newRow("tenths") << "0.1" << "0.2" << "0.30";
+        QTest::newRow("half cents") << "0.005" << "0.005" << "0.01";
+        QTest::newRow("different scales") << "1.5" << "0.255" << "1.76";
+        QTest::newRow("negative") << "-10" << "2.5" << "-7.50";
+        QTest::newRow("letters and empty count as 0") << "12a" << "" << "0.00";
+    }
+    void sum()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, sum);
+        QCOMPARE(WorkAmounts::Sum(first, second), sum);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_WorkAmounts)

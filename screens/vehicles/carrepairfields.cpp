@@ -1,0 +1,240 @@
+#include "carrepairfields.h"
+
+#include "apperror.h"
+#include "cellattrdelegate.h"
+#include "dbhelpers.h"
+#include "messageservice.h"
+#include "moneycents.h"
+#include "schemadefinition.h"
+#include "sqldialect.h"
+#include "tqxquery.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <memory>
+
+namespace {
+
+const QString Table = QStringLiteral("QX_CAR_REPAIR_TABLE");
+
+struct Entry
+{
+    const char *field;
+    const char *caption;
+    const char *dataKind = "C";
+    bool required = false;
+    bool visible = true;
+    const char *footer = "";
+    const char *findKind = "";
+    const char *alias = "A";
+    const char *keyField = "";
+    int width = 0;
+};
+
+// Every column definition of the screen in the order of its find dialog; the visible ones
+// are also in the order of the grids.
+const Entry Entries[] = {
+    {"STATUS", "状态", "C", true, true, "合计", "B", "A", "已审核;未审核"},
+    {"REPAIR_ID", "维修编号", "C", true, true, "@Count", "T"},
+    {"CAR_REPAIR_DATE", "维修日期", "D", true, true, "", "D"},
+    {"CAR_ID", "车辆牌号", "C", false, true, "", "T", "B"},
+    {"CAR_DRIVER_EMPLOYEE", "驾驶员", "C", false, false, "", "T", "B"},
+    {"CAR_TYPE_NAME", "车辆类别", "C", false, false, "", "ES", "B", "CAR_TYPE_ID"},
+    {"REPAIR_TYPE_NAME", "维修类别", "C", false, true, "", "BS"},
+    {"CAR_REPAIR_PLACE", "维修地点", "C", false, true, "", "DT"},
+    {"CAR_REPAIR_PART", "维修部位", "C", true, true, "", "DT"},
+    {"CAR_REPAIR_MAN", "维修人员", "C", false, true, "", "T"},
+    {"CAR_REPAIR_HARDWARE", "维修材料", "C", false, true, "", "T"},
+    {"CAR_HARDWARE_MONEY", "材料费用", "N", false, true, "@Sum", "T", "A", "", 16},
+    {"CAR_SERVER_MONEY", "人工费用", "N", false, true, "@Sum", "T", "A", "", 16},
+    {"CAR_REPAIR_MONEY", "合计费用", "N", false, true, "@Sum", "T", "A", "", 16},
+    {"CAR_REPAIR_PAY_MONEY", "已付金额", "N", false, true, "", "T"},
+    {"CAR_REPAIR_OWE_MONEY", "未付金额", "N", false, true, "", "T"},
+    {"COMPANY_NAME", "部门名称", "C", false, true, "", "BS"},
+    {"EMPLOYEE_NAME", "经办人员", "C", false, true, "", "DT"},
+    {"NOTE", "备注", "C", false, true, "", "T"},
+    {"VERIFY_NAME", "审核人员", "C", false, true, "", "T"},
+    {"VERIFY_DATE", "审核日期", "D", false, true, "", "D"},
+    {"EDIT_NAME", "修改人员", "C", false, true, "", "T"},
+    {"EDIT_DATE", "修改日期", "D", false, true, "", "D"},
+    {"CREATE_NAME", "建档人员", "C", false, true, "", "T"},
+    {"CREATE_DATE", "建档日期", "D", false, true, "", "D"},
+    {"CAR_RECORD_ID", "CAR_RECORD_ID", "C", true, false, "", "", ""},
+    {"CAR_REPAIR_ID", "纪录编号", "C", true, false, "", "", ""},
+    {"COMPANY_ID", "COMPANY_ID", "C", true, false, "", "", ""},
+    {"REPAIR_TYPE_ID", "REPAIR_TYPE_ID", "C", false, false, "", "", ""},
+};
+
+bool vehicleColumn(const QString &field)
+{
+    return field == QLatin1String("CAR_ID") || field == QLatin1String("CAR_DRIVER_EMPLOYEE")
+        || field == QLatin1String("CAR_TYPE_NAME");
+}
+
+// The paid and unpaid amounts are the screen's columns; the page keeps them unseen.
+bool settlementColumn(const QString &field)
+{
+    return field == QLatin1String("CAR_REPAIR_PAY_MONEY") || field == QLatin1String("CAR_REPAIR_OWE_MONEY");
+}
+
+TFieldsData definition(const Entry &entry, CarRepairFields::View view)
+{
+    TFieldsData data{.FieldName = QLatin1String(entry.field), .Caption = QString::fromUtf8(entry.caption),
+                     .Width = entry.width, .Footer = QString::fromUtf8(entry.footer),
+                     .DataKind = QLatin1String(entry.dataKind), .KeyField = QString::fromUtf8(entry.keyField),
+                     .FindKind = QLatin1String(entry.findKind), .Required = entry.required, .Visible = entry.visible};
+    if (view == CarRepairFields::View::Screen)
+        data.TableAlias = QLatin1String(entry.alias);
+    return data;
+}
+
+// Statements writing the row by its key, over every column of the shipped table.
+void setUpStatements(TQXQuery &query)
+{
+    QStringList columns;
+    if (const SchemaTable *schema = SchemaDefinition::shipped().table(Table)) {
+        for (const SchemaColumn &column : schema->columns)
+            columns << column.name;
+    }
+    QStringList assignments;
+    for (const QString &column : std::as_const(columns))
+        assignments << QStringLiteral("  ") + column + QStringLiteral(" = :") + column;
+    const QStringList where{QStringLiteral("where"), QStringLiteral("  CAR_REPAIR_ID = :OLD_CAR_REPAIR_ID")};
+    query.UpdateSQL.ModifySQL << QStringLiteral("update ") + Table << QStringLiteral("set")
+                              << assignments.join(QStringLiteral(",\n")) << where;
+    query.UpdateSQL.InsertSQL << QStringLiteral("insert into ") + Table
+                              << QStringLiteral("  (") + columns.join(QStringLiteral(", ")) + QStringLiteral(")")
+                              << QStringLiteral("values") << QStringLiteral("  (:") + columns.join(QStringLiteral(", :")) + QStringLiteral(")");
+    query.UpdateSQL.DeleteSQL << QStringLiteral("delete from ") + Table << where;
+}
+
+} // namespace
+
+namespace CarRepairFields {
+
+TFieldsDataArray FindFieldsData(View view)
+{
+    TFieldsDataArray fields;
+    for (const Entry &entry : Entries) {
+        const QString name = QLatin1String(entry.field);
+        if (view == View::Page && (vehicleColumn(name) || settlementColumn(name)))
+            continue;
+        fields.append(definition(entry, view));
+    }
+    return fields;
+}
+
+TFieldsDataArray GridFieldsData(View view)
+{
+    TFieldsDataArray visible;
+    TFieldsDataArray hidden;
+    for (const Entry &entry : Entries) {
+        const QString name = QLatin1String(entry.field);
+        // The vehicle's driver and category are searched, never listed.
+        if (vehicleColumn(name) && (view == View::Page || !entry.visible))
+            continue;
+        TFieldsData data = definition(entry, view);
+        if (view == View::Page && settlementColumn(name))
+            data.Visible = false;
+        (data.Visible ? visible : hidden).append(data);
+    }
+    for (const TFieldsData &data : std::as_const(hidden))
+        visible.append(data);
+    return visible;
+}
+
+void SetUpQuery(TQXQuery &query, View view)
+{
+    query.setTableName(Table, false);
+    query.addLookupField(QStringLiteral("REPAIR_TYPE_NAME"), QStringLiteral("REPAIR_TYPE_ID"), QStringLiteral("QX_REPAIR_TYPE_TABLE"),
+                         QStringLiteral("REPAIR_TYPE_ID"), QStringLiteral("REPAIR_TYPE_NAME"));
+    query.addLookupField(QStringLiteral("COMPANY_NAME"), QStringLiteral("COMPANY_ID"), QStringLiteral("SYS_COMPANY_TABLE"),
+                         QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
+    setUpStatements(query);
+    query.FieldsData = GridFieldsData(view);
+    query.ActiveStatus = true;
+    query.setStatusEditValue(Open);
+    query.DeleteRefusal = [&query] { return DeleteRefusal(query); };
+    query.BeforePost = [&query] { CheckEntries(query); };
+    // The repair's own account entry (keyed by the repair) goes with it; the guard above
+    // leaves it nothing to find unless it was written in the meantime.
+    auto deleted = std::make_shared<QString>();
+    query.BeforeDelete = [&query, deleted] { *deleted = query.fieldByName(QStringLiteral("CAR_REPAIR_ID")).asText(); };
+    query.AfterDelete = [deleted] {
+        if (!ExecuteSQL(MainDatabaseName, QStringLiteral("DELETE FROM QX_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = ")
+                                              + sqlText(*deleted)))
+            ShowWarning(QStringLiteral("该维修记录的帐款记录删除过程发生错误"));
+    };
+}
+
+void SetUpChecks(TQXQuery &query, View view, QObject *plateBox)
+{
+    const QString head = view == View::Page ? QStringLiteral("SELECT CAR_REPAIR_ID FROM QX_CAR_REPAIR_TABLE  WHERE ")
+                                            : QStringLiteral("SELECT CAR_REPAIR_ID FROM QX_CAR_REPAIR_TABLE WHERE ");
+    const auto unique = [&head](const char *column, const char *message) {
+        TCheckData check;
+        check.SqlHead = head;
+        check.Items = {TCheckItem{.FieldName = QLatin1String(column), .ColumnName = QLatin1String(column)}};
+        check.Message = QString::fromUtf8(message);
+        check.Unique = true;
+        // Names the column to focus and, for a drawn number taken meanwhile, to draw anew.
+        check.TriggerField = QLatin1String(column);
+        return check;
+    };
+    TCheckDataArray checks{unique("CAR_REPAIR_ID", "纪录编号重复")};
+    if (view == View::Screen) {
+        TCheckData plate;
+        plate.SqlHead = QStringLiteral("SELECT CAR_RECORD_ID FROM QX_CAR_TABLE WHERE ");
+        plate.Items = {TCheckItem{.FieldName = QStringLiteral("CAR_ID"), .ColumnName = QStringLiteral("CAR_ID")}};
+        plate.TriggerField = QStringLiteral("CAR_ID");
+        plate.FillFields = QStringLiteral("CAR_RECORD_ID");
+        plate.SkipIfEmpty = true;
+        plate.Message = QStringLiteral("错误的车牌号码,车辆数据库里没有该牌号的车辆");
+        plate.FocusControl = plateBox;
+        checks.append(plate);
+        // A typed plate stands for the vehicle: the plate check fills CAR_RECORD_ID.
+        for (TFieldsData &field : query.FieldsData) {
+            if (field.FieldName == QLatin1String("CAR_RECORD_ID"))
+                field.FocusControl = plateBox;
+        }
+    }
+    checks.append(unique("REPAIR_ID", "已有此维修编号,维修编号重复"));
+    query.CheckData = checks;
+}
+
+QString DeleteRefusal(const TQXQuery &repairs)
+{
+    const double count = GetNumberValue(MainDatabaseName,
+                                        QStringLiteral("SELECT COUNT(MONEY_RECORD_ID) FROM QX_INTO_OUT_MONEY_TABLE WHERE CAR_WORK_ID = ")
+                                            + sqlText(repairs.fieldByName(QStringLiteral("CAR_REPAIR_ID")).asText()));
+    return count > 0 ? QStringLiteral("有该车辆维修保养的付款记录,该车辆维修保养记录不能删除") : QString();
+}
+
+void CheckEntries(const TQXQuery &repairs)
+{
+    // A programmatic change (verify, move, payments' totals) writes what is stored.
+    if (repairs.NoCheck)
+        return;
+    for (const auto &[field, caption] : {std::pair{"CAR_HARDWARE_MONEY", "材料费用"}, std::pair{"CAR_SERVER_MONEY", "人工费用"},
+                                         std::pair{"CAR_REPAIR_OWE_MONEY", "未付金额"}}) {
+        if (MoneyCents::decimals(repairs.fieldByName(QLatin1String(field)).asText()) > 2) {
+            ShowWarning(QString::fromUtf8(caption) + QStringLiteral("最多只能有两位小数"));
+            throw AbortError();
+        }
+    }
+}
+
+void ApplyRowColours(const GridCell &cell, TCellAttr &attr)
+{
+    const TQXField *status = cell.dataSet ? cell.dataSet->findField(QStringLiteral("STATUS")) : nullptr;
+    if (!status || cell.dataSet->value(cell.row, status->index()).toString() != Open)
+        return;
+    if (cell.selected) {
+        attr.FontColor = QColor(5, 175, 129);
+    } else {
+        attr.Background = QColor(152, 252, 224);
+        attr.FontColor = QApplication::palette().color(QPalette::WindowText);
+    }
+}
+
+} // namespace CarRepairFields

@@ -1,0 +1,291 @@
+#include "tcarrepairform.h"
+
+#include "appvalues.h"
+#include "carrepairfields.h"
+#include "carrepairlistreport.h"
+#include "findpopups.h"
+#include "messageservice.h"
+#include "programparameters.h"
+#include "programswitches.h"
+#include "recordcommands.h"
+#include "sqldialect.h"
+#include "tfindformdialog.h"
+#include "tqxdatasource.h"
+#include "tqxdbcomboedit.h"
+#include "tqxdbedit.h"
+#include "tqxndbgrid.h"
+#include "tqxquery.h"
+#include "tqxtreeview.h"
+#include "tselectcarform.h"
+#include "tselectcarshowform.h"
+#include "tselectcartypeform.h"
+#include "tselectdeptform.h"
+#include "tselectemployeeform.h"
+#include "tselectmoneytypeform.h"
+#include "tselectrepairtypeform.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TCarRepairForm::TCarRepairForm(QWidget *owner) : TQXTreeListForm(owner)
+{
+    setObjectName(QStringLiteral("CarRepairForm"));
+    setWindowTitle(QStringLiteral("车辆维修资料管理窗口"));
+    ComposeName = QStringLiteral("车辆管理");
+    ProgramName = QStringLiteral("车辆维修资料管理");
+    setFixedSize(1011, App().ScreenWidth > 695 ? 670 : 646);
+
+    Tree = TreeTable::RepairType();
+    RootCaption = QStringLiteral("维修类别");
+    ListHead = QStringLiteral("SELECT A.*,B.CAR_ID FROM QX_CAR_REPAIR_TABLE A,QX_CAR_TABLE B WHERE A.CAR_RECORD_ID = B.CAR_RECORD_ID");
+    HeadHasWhere = true;
+    ConditionAlias = QStringLiteral("A");
+    EmptyListCondition = QStringLiteral("A.CAR_REPAIR_ID = 'CAR_REPAIR_ID'");
+    NodeIdField = QStringLiteral("REPAIR_TYPE_ID");
+    NodeNameField = QStringLiteral("REPAIR_TYPE_NAME");
+    SortChoices = {{QStringLiteral("按维修日期排序"), QStringLiteral(" ORDER BY A.CAR_REPAIR_DATE,B.CAR_ID")},
+                   {QStringLiteral("按车辆牌号排序"), QStringLiteral(" ORDER BY B.CAR_ID,A.CAR_REPAIR_DATE")},
+                   {QStringLiteral("按材料费用排序"), QStringLiteral(" ORDER BY A.CAR_HARDWARE_MONEY DESC,B.CAR_ID,A.CAR_REPAIR_DATE")},
+                   {QStringLiteral("按人工费用排序"), QStringLiteral(" ORDER BY A.CAR_SERVER_MONEY DESC,B.CAR_ID,A.CAR_REPAIR_DATE")},
+                   {QStringLiteral("按合计金额排序"), QStringLiteral(" ORDER BY A.CAR_REPAIR_MONEY DESC,B.CAR_ID,A.CAR_REPAIR_DATE")}};
+    Find = FindStyle::KeepsCondition;
+    FindOnOpen = true;
+    NoNodeMessage = QStringLiteral("必须选择一个维修类别(节点)");
+    NoCategoriesMessage = QStringLiteral("请先打开基本数据录入编辑菜单下的车辆维修类别录入编辑窗口，录入车辆类别资料");
+    AddNoNodeMessage = QStringLiteral("必须选择一个维修别节点");
+    AddRootMessage = QStringLiteral("必须选择一个维修类别节点");
+    MoveEmptyMessage = QStringLiteral("没有车辆维修记录");
+    MoveRefusedStatus = CarRepairFields::Done;
+    MoveRefusedMessage = QStringLiteral("状态是\"已审核\"的记录不能移动");
+    VerifyOpenStatus = CarRepairFields::Open;
+    VerifyDoneStatus = CarRepairFields::Done;
+
+    CarRepairFields::SetUpQuery(*Query, CarRepairFields::View::Screen);
+    Editor = new CarRepairEditor(*Query, DS, this);
+    layOut();
+    CarRepairFields::SetUpChecks(*Query, CarRepairFields::View::Screen, Editor->Fields.CarId);
+    RunCommand([this] { setUpNumbering(); });
+    SetUpTree();
+
+    FindFormDialog->SetFieldsData(CarRepairFields::FindFieldsData(CarRepairFields::View::Screen));
+    FindFormDialog->Caption = QStringLiteral("车辆维修资料");
+    FindFormDialog->BaseSQL = QStringLiteral("SELECT * FROM QX_CAR_REPAIR_TABLE  ");
+}
+
+TCarRepairForm::~TCarRepairForm()
+{
+    // The query is closed as the screen goes: nothing may call back into the screen then.
+    DS->OnStateChange = nullptr;
+    Query->AfterScroll = nullptr;
+}
+
+void TCarRepairForm::layOut()
+{
+    QXTreeView->setCursor(Qt::PointingHandCursor);
+    QXTreeView->setToolTip(QStringLiteral("选择维修类别"));
+    CarRepairEditor &e = *Editor;
+    CarRepairEditor::Boxes &b = e.Fields;
+
+    // The boxes are created in the order Enter and Tab move through them.
+    auto *panel = new QWidget(Panel1);
+    panel->setObjectName(QStringLiteral("FieldsPanel"));
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    int column = 0;
+    const auto place = [&](const QString &caption, QWidget *box, int span = 1) {
+        auto *label = new QLabel(caption, panel);
+        label->setBuddy(box);
+        grid->addWidget(label, row, column);
+        grid->addWidget(box, row, column + 1, 1, span);
+        column += 1 + span;
+        return label;
+    };
+    const auto nextRow = [&] {
+        ++row;
+        column = 0;
+    };
+
+    b.RepairId = e.Edit("QXDBEdit1", "REPAIR_ID", 10, panel);
+    b.RepairIdCaption = place(QStringLiteral("维修编号"), b.RepairId);
+    b.Date = e.Date("QXDBComboEdit3", "CAR_REPAIR_DATE", panel);
+    place(QStringLiteral("维修日期"), b.Date);
+    b.CarId = e.Combo("QXDBComboEdit1", "CAR_ID", 10, true, panel);
+    place(QStringLiteral("车辆牌号"), b.CarId);
+    b.Company = e.Combo("QXDBComboEdit2", "COMPANY_NAME", 40, false, panel);
+    place(QStringLiteral("部门名称"), b.Company);
+    nextRow();
+    b.Place = e.Combo("QXDBComboEdit6", "CAR_REPAIR_PLACE", 50, true, panel);
+    place(QStringLiteral("维修地点"), b.Place, 3);
+    b.Part = e.Combo("QXDBComboEdit7", "CAR_REPAIR_PART", 50, true, panel);
+    place(QStringLiteral("维修部位"), b.Part, 3);
+    nextRow();
+    b.Man = e.Combo("QXDBComboEdit8", "CAR_REPAIR_MAN", 50, true, panel);
+    place(QStringLiteral("维修人员"), b.Man, 3);
+    b.Hardware = e.Edit("QXDBEdit6", "CAR_REPAIR_HARDWARE", 50, panel);
+    place(QStringLiteral("维修材料"), b.Hardware, 3);
+    nextRow();
+    b.Employee = e.Combo("QXDBComboEdit9", "EMPLOYEE_NAME", 20, true, panel);
+    place(QStringLiteral("经办人员"), b.Employee);
+    b.MaterialMoney = e.Number("QXDBEdit25", "CAR_HARDWARE_MONEY", 12, false, panel);
+    place(QStringLiteral("材料费用"), b.MaterialMoney);
+    b.LabourMoney = e.Number("QXDBEdit42", "CAR_SERVER_MONEY", 12, false, panel);
+    place(QStringLiteral("人工费用"), b.LabourMoney);
+    b.TotalMoney = e.Number("QXDBEdit40", "CAR_REPAIR_MONEY", 12, true, panel);
+    place(QStringLiteral("合计费用"), b.TotalMoney);
+    nextRow();
+    b.PaidMoney = e.Number("QXDBComboEdit4", "CAR_REPAIR_PAY_MONEY", 10, true, panel);
+    place(QStringLiteral("已付金额"), b.PaidMoney);
+    b.UnpaidMoney = e.Number("QXDBEdit41", "CAR_REPAIR_OWE_MONEY", 10, false, panel);
+    place(QStringLiteral("未付金额"), b.UnpaidMoney);
+    b.Note = e.Edit("QXDBEdit9", "NOTE", 160, panel);
+    place(QStringLiteral("备注"), b.Note, 3);
+
+    e.AfterDate = b.CarId;
+    e.AfterCompany = b.Place;
+    e.AfterEmployee = b.Place;
+    e.HookPickers();
+    connect(b.CarId, &TQXComboEdit::buttonClicked, this, [this] {
+        RecordCommands::Run(this, [this] { SearchVehicle(); });
+    });
+    b.CarId->OnSelect = [this](bool &keepFocus) {
+        keepFocus = false;
+        if (!Query->isEditing())
+            return;
+        // After Enter the focus stays in the plate box unless a vehicle was taken, which
+        // moves it to the department.
+        keepFocus = true;
+        RecordCommands::Run(this, [this] { SearchVehicle(); });
+    };
+
+    DBGrid1 = new TQXNDBGrid(Panel1);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetFieldsData(Query->FieldsData);
+    DBGrid1->setDataSource(DS);
+    DBGrid1->SetLayoutOwner(QStringLiteral("CarRepairForm"), App().UserID, QStringLiteral("SYS_CAR_REPAIR_TABLE"));
+    DBGrid1->OnApplyCellAttr = &CarRepairFields::ApplyRowColours;
+    DBGrid1->OrderByFieldsData = true;
+
+    SpeedButton1 = new QPushButton(QStringLiteral("车辆资料"), Panel1);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton2 = new QPushButton(QStringLiteral("付款资料"), Panel1);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    for (QPushButton *button : {SpeedButton1, SpeedButton2})
+        button->setFocusPolicy(Qt::NoFocus);
+    DS->SpeedButton1 = SpeedButton1;
+    DS->SpeedButton2 = SpeedButton2;
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { RunCommand([this] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { RunCommand([this] { SpeedButton2Click(); }); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SpeedButton1);
+    buttons->addWidget(SpeedButton2);
+
+    ListLayout()->addWidget(panel);
+    ListLayout()->addWidget(DBGrid1, 1);
+    ListLayout()->addLayout(buttons);
+}
+
+void TCarRepairForm::setUpNumbering()
+{
+    m_numbersGenerated = ReadSwitch(ParameterName::RepairNumbering);
+    Query->InsertData = TInsertDataArray{
+        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
+                    .Value = App().UserName, .Kind = QStringLiteral("A")},
+        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
+        TInsertData::workingDate(QStringLiteral("CAR_REPAIR_DATE"), QStringLiteral("维修日期")),
+        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = CarRepairFields::Open,
+                    .Kind = QStringLiteral("A")},
+        TInsertData{.FieldName = QStringLiteral("CAR_REPAIR_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
+                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("B")},
+    };
+    if (m_numbersGenerated)
+        Query->InsertData.append(TInsertData{.FieldName = QStringLiteral("REPAIR_ID"), .Caption = QStringLiteral("维修编号"),
+                                             .Width = 10, .Kind = QStringLiteral("Y")});
+    Query->EditData = {TEditData{QStringLiteral("EDIT_NAME"), App().UserName}, TEditData::workingDate(QStringLiteral("EDIT_DATE"))};
+    Editor->ShowNumbering(m_numbersGenerated);
+    // With drawn numbers the repair starts at its date.
+    Query->ActiveControl = (m_numbersGenerated ? static_cast<QWidget *>(Editor->Fields.Date) : Editor->Fields.RepairId)->objectName();
+}
+
+bool TCarRepairForm::SearchVehicle()
+{
+    if (!Query->isEditing())
+        return false;
+    TSelectCarForm picker(this);
+    picker.Query->setSql(QStringLiteral("SELECT * FROM QX_CAR_TABLE WHERE CAR_ID LIKE ")
+                         + sqlLikeText(Editor->Fields.CarId->text(), QStringLiteral("%"), QStringLiteral("%"))
+                         + QStringLiteral(" ORDER BY CAR_ID"));
+    picker.Query->OpenQuery();
+    if (picker.Query->isEmpty()) {
+        ShowWarning(QStringLiteral("车辆数据库中找不到符合查找条件的车辆"));
+        return false;
+    }
+    // The picker is shown also for a single match.
+    if (!RunPicker(picker) || !Query->isEditing())
+        return false;
+    const TQXQuery &vehicle = *picker.Query;
+    for (const char *field : {"CAR_ID", "CAR_RECORD_ID", "COMPANY_ID", "COMPANY_NAME"})
+        Query->fieldByName(QLatin1String(field)).setAsText(vehicle.fieldByName(QLatin1String(field)).asText());
+    Editor->Fields.Company->setFocus();
+    return true;
+}
+
+void TCarRepairForm::SpeedButton1Click()
+{
+    if (!Query->isActive() || Query->isEmpty())
+        return;
+    const QString plate = Editor->Fields.CarId->text().trimmed();
+    if (plate.isEmpty()) {
+        ShowWarning(QStringLiteral("没有车辆牌号"));
+        return;
+    }
+    TSelectCarShowForm viewer(this);
+    viewer.Query->setSql(QStringLiteral("SELECT * FROM QX_CAR_TABLE WHERE CAR_ID = ") + sqlText(plate));
+    SpeedButton1->setEnabled(false);
+    const QPointer<QPushButton> button(SpeedButton1);
+    RunPicker(viewer);
+    if (button)
+        button->setEnabled(true);
+}
+
+void TCarRepairForm::SpeedButton2Click()
+{
+    const QString plate = Query->isActive() && !Query->isEmpty() ? Query->fieldByName(QStringLiteral("CAR_ID")).asText() : QString();
+    Editor->OpenPayments(plate, Rights, SpeedButton2);
+}
+
+void TCarRepairForm::PrintList()
+{
+    PrintCarRepairList(*Query, this);
+}
+
+TSelectCarTypeForm *TCarRepairForm::carTypePicker()
+{
+    if (!m_carTypes)
+        m_carTypes = new TSelectCarTypeForm(this);
+    return m_carTypes;
+}
+
+int TCarRepairForm::FindPopup(QString &value, QString &result, const QString &fieldName)
+{
+    if (fieldName == QLatin1String("CAR_TYPE_NAME"))
+        PickCarTypeForFind(*carTypePicker(), value, result);
+    else if (fieldName == QLatin1String("EMPLOYEE_NAME"))
+        PickEmployeeForFind(*Editor->EmployeePicker(), value, result);
+    else if (fieldName == QLatin1String("COMPANY_NAME"))
+        PickDeptForFind(*Editor->DeptPicker(), QStringLiteral("A"), value, result);
+    else if (fieldName == QLatin1String("REPAIR_TYPE_NAME"))
+        PickRepairTypeForFind(*Editor->RepairTypePicker(), QStringLiteral("A"), value, result);
+    else if (fieldName == QLatin1String("CAR_REPAIR_PLACE"))
+        PickListForFind(QStringLiteral("QX_CAR_REPAIR_PLACE_TABLE"), value, result, this);
+    else if (fieldName == QLatin1String("CAR_REPAIR_PART"))
+        PickListForFind(QStringLiteral("QX_CAR_REPAIR_PART_TABLE"), value, result, this);
+    else if (fieldName == QLatin1String("MONEY_TYPE_NAME"))
+        PickMoneyTypeForFind(*Editor->MoneyTypePicker(), QStringLiteral("A"), value, result);
+    return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "carrepaireditor.h"
+#include "tqxtreelistform.h"
+
+class QPushButton;
+class TQXNDBGrid;
+class TSelectCarTypeForm;
+
+// The repair screen ("车辆维修资料管理窗口"): the repairs of every vehicle filed under the
+// node selected in the tree of repair categories, each joined to its vehicle for the plate.
+// A configuration of the tree-and-list base with:
+// - the repair's fields (CarRepairEditor) and the plate box: Enter or its button searches
+//   the vehicles whose plate contains the typed text and always shows the picker, and a
+//   typed plate is checked against the register on save, which files the repair under
+//   that vehicle;
+// - numbering of the repair number when "维修编号" is on (the box read-only and blue, adding
+//   then starts in the date box);
+// - "车辆资料" showing the repair's vehicle, "付款资料" the repair's payments (the repair's
+//   paid and unpaid amounts are written back by the dialog);
+// - the delete refused while a repair has account entries, verify ("审核") and reset
+//   ("重置") of the status alone, "移动" refused for a verified repair, the row colours,
+//   the printed list "车辆维修资料" with its 17-column export.
+class TCarRepairForm final : public TQXTreeListForm
+{
+    Q_OBJECT
+
+public:
+    explicit TCarRepairForm(QWidget *owner = nullptr);
+    ~TCarRepairForm() override;
+
+    bool NumbersGenerated() const { return m_numbersGenerated; }
+
+    CarRepairEditor *Editor = nullptr;
+    TQXNDBGrid *DBGrid1 = nullptr;
+    QPushButton *SpeedButton1 = nullptr;  // "车辆资料"
+    QPushButton *SpeedButton2 = nullptr;  // "付款资料"
+
+    // The vehicle search of the plate box. True when a vehicle was taken.
+    bool SearchVehicle();
+
+protected:
+    void PrintList() override;
+    int FindPopup(QString &value, QString &result, const QString &fieldName) override;
+
+private:
+    void layOut();
+    void setUpNumbering();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    TSelectCarTypeForm *carTypePicker();
+
+    bool m_numbersGenerated = false;
+    TSelectCarTypeForm *m_carTypes = nullptr;
+};
