@@ -1,5 +1,6 @@
 #include "carpages.h"
 
+#include "carrepairpage.h"
 #include "carworkpage.h"
 #include "tqxquery.h"
 
@@ -12,5 +13,6 @@ bool CarPage::IsEditing() const
 QList<CarPageFactory> CarDetailPages()
 {
     // In tab order: pictures, documents, work tasks, repairs - each added with its class.
-    return {[](TCarForm &screen) -> std::unique_ptr<CarPage> { return std::make_unique<CarWorkPage>(screen); }};
+    return {[](TCarForm &screen) -> std::unique_ptr<CarPage> { return std::make_unique<CarWorkPage>(screen); },
+            [](TCarForm &screen) -> std::unique_ptr<CarPage> { return std::make_unique<CarRepairPage>(screen); }};
 }
