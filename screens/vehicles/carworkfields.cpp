@@ -201,6 +201,9 @@ void SetUpChecks(TQXQuery &query, View view, QObject *plateBox)
         check.Items = {TCheckItem{.FieldName = QLatin1String(column), .ColumnName = QLatin1String(column)}};
         check.Message = QString::fromUtf8(message);
         check.Unique = true;
+        // Only a check whose trigger is a field of the query runs; a drawn number taken
+        // meanwhile is drawn anew through it.
+        check.TriggerField = QLatin1String(column);
         return check;
     };
     TCheckDataArray checks{unique("CAR_WORK_ID", "纪录编号重复")};

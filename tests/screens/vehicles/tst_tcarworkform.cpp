@@ -279,6 +279,19 @@ private slots:
         screen->button_find->click();
         QVERIFY2(messages->all.isEmpty(), qPrintable(messages->all.join(';')));
         QCOMPARE(listed(), QStringList{"GZ100"});
+
+        // A second task under the same number is refused by its check, with its own message.
+        backToScreen();
+        press(Qt::Key_F5);
+        type("GZ100");
+        press(Qt::Key_Return);
+        type("沪C");
+        press(Qt::Key_Return);
+        messages->clear();
+        press(Qt::Key_F8);
+        QCOMPARE(messages->warnings, QStringList{"已有此工作任务编号,任务编号重复"});
+        QCOMPARE(screen->Query->state(), TQXDataset::State::Insert);
+        press(Qt::Key_F9);
     }
 
     // The vehicle search: no match, several matches (the picker, also for one match from
