@@ -522,6 +522,5 @@ int main(int argc, char **argv)
 
     list.query.CloseQuery();
     engine.run(QStringLiteral("DELETE FROM QX_WORK_TYPE_TABLE WHERE WORK_TYPE_ID LIKE 'BENCH%'"));
-    DatabaseEngine::remove(MainDatabaseName);
     return 0;
 }

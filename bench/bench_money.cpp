@@ -136,6 +136,5 @@ int main(int argc, char **argv)
     engine.run(QStringLiteral("DELETE FROM QX_INTO_OUT_MONEY_TABLE WHERE NOTE = 'bench'"));
     engine.run(QStringLiteral("UPDATE QX_CAR_WORK_TABLE SET WORK_PAY_MONEY = ?, WORK_OWE_MONEY = ? WHERE CAR_WORK_ID = ?"),
                {totalsBefore.value(0), totalsBefore.value(1), task});
-    DatabaseEngine::remove(MainDatabaseName);
     return 0;
 }

@@ -121,6 +121,5 @@ int main(int argc, char **argv)
 
     query.CloseQuery();
     screen.reset();
-    DatabaseEngine::remove(MainDatabaseName);
     return 0;
 }

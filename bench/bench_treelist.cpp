@@ -179,6 +179,5 @@ int main(int argc, char **argv)
         std::printf("# or_list_first_rows: the condition written out term by term (%.1f ms, %lld characters) fails: %s\n",
                     conditionTime, qlonglong(orList.size()), qPrintable(failure));
     }
-    DatabaseEngine::remove(MainDatabaseName);
     return 0;
 }

@@ -4,6 +4,7 @@
 // with the program's font, so text measures as the program's does.
 
 #include "cjkfont.h"
+#include "databaseengine.h"
 
 #include <QApplication>
 
@@ -14,6 +15,9 @@ public:
     {
         setFont(CjkFont(QStringLiteral("宋体"), 9));
     }
+    // The program's connection closes while Qt's SQL layer still exists: left to the
+    // registry's static destruction it may outlive that layer and crash at exit.
+    ~BenchApplication() override { DatabaseEngine::remove(MainDatabaseName); }
 
 private:
     static int &chosenPlatform(int &argc)
