@@ -9,14 +9,15 @@
 #include "passwordhash.h"
 #include "querysearchtarget.h"
 #include "schemadefinition.h"
+#include "tablestatements.h"
 #include "tagproperty.h"
 #include "tfindsimpleformdialog.h"
-#include "tqxfindsimpleform.h"
 #include "tqxchild.h"
 #include "tqxdatasource.h"
 #include "tqxdbcombobox.h"
 #include "tqxdbedit.h"
 #include "tqxfield.h"
+#include "tqxfindsimpleform.h"
 #include "tqxndbgrid.h"
 #include "tqxpagecontrol.h"
 #include "tqxquery.h"
@@ -84,14 +85,7 @@ TUserForm::TUserForm(QWidget *owner) : TQXDForm(owner)
 void TUserForm::declareQuery()
 {
     Query->setTableName(QStringLiteral("SYS_USER_TABLE"));
-    QStringList assignments;
-    for (const QString &column : UserColumns)
-        assignments << "  " + column + " = :" + column;
-    Query->UpdateSQL.ModifySQL << "update SYS_USER_TABLE" << "set" << assignments.join(",\n") << "where"
-                               << "  USE_ID = :OLD_USE_ID";
-    Query->UpdateSQL.InsertSQL << "insert into SYS_USER_TABLE" << "  (" + UserColumns.join(", ") + ")" << "values"
-                               << "  (:" + UserColumns.join(", :") + ")";
-    Query->UpdateSQL.DeleteSQL << "delete from SYS_USER_TABLE" << "where" << "  USE_ID = :OLD_USE_ID";
+    Query->UpdateSQL = TableStatements("SYS_USER_TABLE", UserColumns, {"USE_ID"});
 
     Query->FieldsData = {
         TFieldsData{.FieldName = "USE_ID", .Caption = "用户编号", .FindKind = "T", .Required = true},

@@ -148,14 +148,27 @@ int main(int argc, char **argv)
     });
     report("upgrade_previous_file_1m_tasks", upgrade / 1000.0, "s", "raw_rebuild_statements", reference / 1000.0);
 
+    // The version steps change shipped rows on purpose, so the program's result is compared with
+    // the raw statements' result; tables that differ from the original file are named.
     const auto after = summaries(SqliteEngine::filePath(programDir));
+    const auto expected = summaries(SqliteEngine::filePath(rawDir));
     qint64 rows = 0;
-    for (const auto &summary : after)
-        rows += summary.rows;
+    QStringList changed;
+    QStringList differing;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        rows += it->rows;
+        if (!(*it == before.value(it.key())))
+            changed << it.key();
+        if (!(*it == expected.value(it.key())))
+            differing << it.key();
+    }
     RawConnection check(SqliteEngine::filePath(programDir));
-    std::printf("# %lld rows in %lld tables; counts and checksums %s; %s; integrity_check without the program: %s\n",
-                rows, qint64(after.size()), after == before ? "match" : "DIFFER",
+    std::printf("# %lld rows in %lld tables; counts and checksums %s the raw statements' result%s%s; changed by the version steps: %s; %s; "
+                "integrity_check without the program: %s\n",
+                rows, qint64(after.size()), differing.isEmpty() ? "match" : "DIFFER from",
+                differing.isEmpty() ? "" : " in ", qPrintable(differing.join(QStringLiteral(", "))),
+                changed.isEmpty() ? "none" : qPrintable(changed.join(QStringLiteral(", "))),
                 SqliteSchemaUpgrade::tablesToRebuild(check.handle()).isEmpty() ? "nothing left to rebuild" : "tables LEFT to rebuild",
                 qPrintable(column0(check.handle(), QStringLiteral("PRAGMA quick_check")).value(0)));
-    return after == before ? 0 : 1;
+    return differing.isEmpty() ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "appvalues.h"
 #include "findcondition.h"
 #include "recordcommands.h"
+#include "tablestatements.h"
 #include "tagproperty.h"
 #include "tqxdatasource.h"
 #include "tqxdbedit.h"
@@ -82,16 +83,10 @@ void TSelectEditForm::SetupList(const QString &column, const QString &caption, c
     m_grid->SetFieldsData(Query->FieldsData);
     m_grid->ForgetSetup();
 
-    Query->UpdateSQL.ModifySQL = QStringList{
-        QStringLiteral("UPDATE ") + table, QStringLiteral("SET"), QStringLiteral("  ") + column + QStringLiteral(" = :") + column + QLatin1Char(','),
-        QStringLiteral("  EDIT_NAME = :EDIT_NAME,"), QStringLiteral("  EDIT_DATE = :EDIT_DATE,"),
-        QStringLiteral("  CREATE_NAME = :CREATE_NAME,"), QStringLiteral("  CREATE_DATE = :CREATE_DATE"), QStringLiteral("WHERE"),
-        QStringLiteral("  ") + column + QStringLiteral(" = :OLD_") + column};
-    Query->UpdateSQL.InsertSQL = QStringList{
-        QStringLiteral("INSERT INTO ") + table, QStringLiteral("  (") + column + QStringLiteral(", EDIT_NAME, EDIT_DATE, CREATE_NAME, CREATE_DATE)"),
-        QStringLiteral("VALUES"), QStringLiteral("  (:") + column + QStringLiteral(", :EDIT_NAME, :EDIT_DATE, :CREATE_NAME, :CREATE_DATE)")};
-    Query->UpdateSQL.DeleteSQL = QStringList{QStringLiteral("DELETE FROM ") + table, QStringLiteral("WHERE"),
-                                               QStringLiteral("  ") + column + QStringLiteral(" = :OLD_") + column};
+    Query->UpdateSQL = TableStatements(table,
+                                       {column, QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE"), QStringLiteral("CREATE_NAME"),
+                                        QStringLiteral("CREATE_DATE")},
+                                       {column});
 
     m_label->setText(caption);
     setWindowTitle(caption + QStringLiteral("数据选择编辑窗口"));

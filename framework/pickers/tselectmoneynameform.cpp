@@ -3,6 +3,7 @@
 #include "appvalues.h"
 #include "recordcommands.h"
 #include "sqldialect.h"
+#include "tablestatements.h"
 #include "tqxdatasource.h"
 #include "tqxdbedit.h"
 #include "tqxdbgrid.h"
@@ -59,19 +60,10 @@ TSelectMoneyNameForm::TSelectMoneyNameForm(QWidget *parent)
     unique.FocusControl = m_valueBox;
     unique.Unique = true;
     Query->CheckData = TCheckDataArray{unique};
-    Query->UpdateSQL.ModifySQL = QStringList{
-        QStringLiteral("update QX_MONEY_NAME_TABLE"), QStringLiteral("set"), QStringLiteral("  MONEY_TYPE_ID = :MONEY_TYPE_ID,"),
-        QStringLiteral("  MONEY_NAME = :MONEY_NAME,"), QStringLiteral("  EDIT_NAME = :EDIT_NAME,"),
-        QStringLiteral("  EDIT_DATE = :EDIT_DATE,"), QStringLiteral("  CREATE_NAME = :CREATE_NAME,"),
-        QStringLiteral("  CREATE_DATE = :CREATE_DATE"), QStringLiteral("where"),
-        QStringLiteral("  MONEY_TYPE_ID = :OLD_MONEY_TYPE_ID and"), QStringLiteral("  MONEY_NAME = :OLD_MONEY_NAME")};
-    Query->UpdateSQL.InsertSQL = QStringList{
-        QStringLiteral("insert into QX_MONEY_NAME_TABLE"),
-        QStringLiteral("  (MONEY_TYPE_ID, MONEY_NAME, EDIT_NAME, EDIT_DATE, CREATE_NAME, CREATE_DATE)"), QStringLiteral("values"),
-        QStringLiteral("  (:MONEY_TYPE_ID, :MONEY_NAME, :EDIT_NAME, :EDIT_DATE, :CREATE_NAME, :CREATE_DATE)")};
-    Query->UpdateSQL.DeleteSQL = QStringList{QStringLiteral("delete from QX_MONEY_NAME_TABLE"), QStringLiteral("where"),
-                                               QStringLiteral("  MONEY_TYPE_ID = :OLD_MONEY_TYPE_ID and"),
-                                               QStringLiteral("  MONEY_NAME = :OLD_MONEY_NAME")};
+    Query->UpdateSQL = TableStatements(QStringLiteral("QX_MONEY_NAME_TABLE"),
+                                       {QStringLiteral("MONEY_TYPE_ID"), QStringLiteral("MONEY_NAME"), QStringLiteral("EDIT_NAME"),
+                                        QStringLiteral("EDIT_DATE"), QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")},
+                                       {QStringLiteral("MONEY_TYPE_ID"), QStringLiteral("MONEY_NAME")});
 
     wireButtons(m_ok);
 }

@@ -5,6 +5,7 @@
 #include "dbhelpers.h"
 #include "messageservice.h"
 #include "sqldialect.h"
+#include "tablestatements.h"
 #include "tagproperty.h"
 #include "tcategoryprint.h"
 #include "tqxdatasource.h"
@@ -92,20 +93,7 @@ QString TCategoryForm::Word() const
 
 void TCategoryForm::SetWrittenColumns(const QStringList &columns)
 {
-    const QString &table = m_setup.table->table;
-    const QString &id = m_setup.table->idColumn;
-    UpdateStatements statements;
-    statements.ModifySQL << QStringLiteral("update ") + table << QStringLiteral("set");
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        statements.ModifySQL << QStringLiteral("  ") + columns[i] + QStringLiteral(" = :") + columns[i]
-                + (i + 1 < columns.size() ? QStringLiteral(",") : QString());
-    statements.ModifySQL << QStringLiteral("where") << QStringLiteral("  ") + id + QStringLiteral(" = :OLD_") + id;
-    statements.InsertSQL << QStringLiteral("insert into ") + table
-                         << QStringLiteral("  (") + columns.join(QStringLiteral(", ")) + QStringLiteral(")")
-                         << QStringLiteral("values") << QStringLiteral("  (:") + columns.join(QStringLiteral(", :")) + QStringLiteral(")");
-    statements.DeleteSQL << QStringLiteral("delete from ") + table << QStringLiteral("where")
-                         << QStringLiteral("  ") + id + QStringLiteral(" = :OLD_") + id;
-    Query->UpdateSQL = statements;
+    Query->UpdateSQL = TableStatements(m_setup.table->table, columns, {m_setup.table->idColumn});
 }
 
 void TCategoryForm::setUpQuery()

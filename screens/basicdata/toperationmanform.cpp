@@ -7,6 +7,7 @@
 #include "findpopups.h"
 #include "programparameters.h"
 #include "programswitches.h"
+#include "tablestatements.h"
 #include "tagproperty.h"
 #include "tfindformdialog.h"
 #include "tqxdatasource.h"
@@ -94,20 +95,8 @@ void TOperationManForm::setUpQuery()
     Query->setTableName(QStringLiteral("QX_EMPLOYEE_TABLE"));
     Query->addLookupField(QStringLiteral("COMPANY_NAME"), QStringLiteral("COMPANY_ID"), QStringLiteral("SYS_COMPANY_TABLE"),
                           QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
-    QStringList assignments;
-    for (const QString &column : EmployeeColumns)
-        assignments << QStringLiteral("  ") + column + QStringLiteral(" = :") + column;
-    Query->UpdateSQL.ModifySQL << QStringLiteral("update QX_EMPLOYEE_TABLE") << QStringLiteral("set")
-                               << assignments.join(QStringLiteral(",\n")) << QStringLiteral("where")
-                               << QStringLiteral("  COMPANY_ID = :OLD_COMPANY_ID and")
-                               << QStringLiteral("  EMPLOYEE_ID = :OLD_EMPLOYEE_ID");
-    Query->UpdateSQL.InsertSQL << QStringLiteral("insert into QX_EMPLOYEE_TABLE")
-                               << QStringLiteral("  (") + EmployeeColumns.join(QStringLiteral(", ")) + QStringLiteral(")")
-                               << QStringLiteral("values")
-                               << QStringLiteral("  (:") + EmployeeColumns.join(QStringLiteral(", :")) + QStringLiteral(")");
-    Query->UpdateSQL.DeleteSQL << QStringLiteral("delete from QX_EMPLOYEE_TABLE") << QStringLiteral("where")
-                               << QStringLiteral("  COMPANY_ID = :OLD_COMPANY_ID and")
-                               << QStringLiteral("  EMPLOYEE_ID = :OLD_EMPLOYEE_ID");
+    Query->UpdateSQL = TableStatements(QStringLiteral("QX_EMPLOYEE_TABLE"), EmployeeColumns,
+                                       {QStringLiteral("COMPANY_ID"), QStringLiteral("EMPLOYEE_ID")});
 
     const auto text = [](const char *field, const char *caption, const char *findKind) {
         return TFieldsData{.FieldName = QLatin1String(field), .Caption = QString::fromUtf8(caption),

@@ -6,6 +6,7 @@
 #include "datepicking.h"
 #include "findpopups.h"
 #include "recordcommands.h"
+#include "tablestatements.h"
 #include "tagproperty.h"
 #include "texthelpers.h"
 #include "tqxdatasource.h"
@@ -82,17 +83,7 @@ bool pickEmployee(TQXQuery &query, TSelectEmployeeForm *picker)
 void SetUpQuery(TQXQuery &query)
 {
     query.setTableName(Table, false);
-    QStringList assignments;
-    for (const QString &column : Columns)
-        assignments << QStringLiteral("  ") + column + QStringLiteral(" = :") + column;
-    const QStringList where{QStringLiteral("where"), QStringLiteral("  AWAKE_ID = :OLD_AWAKE_ID and"),
-                            QStringLiteral("  CAR_RECORD_ID = :OLD_CAR_RECORD_ID")};
-    query.UpdateSQL.ModifySQL << QStringLiteral("update ") + Table << QStringLiteral("set")
-                              << assignments.join(QStringLiteral(",\n")) << where;
-    query.UpdateSQL.InsertSQL << QStringLiteral("insert into ") + Table
-                              << QStringLiteral("  (") + Columns.join(QStringLiteral(", ")) + QStringLiteral(")")
-                              << QStringLiteral("values") << QStringLiteral("  (:") + Columns.join(QStringLiteral(", :")) + QStringLiteral(")");
-    query.UpdateSQL.DeleteSQL << QStringLiteral("delete from ") + Table << where;
+    query.UpdateSQL = TableStatements(Table, Columns, {QStringLiteral("AWAKE_ID"), QStringLiteral("CAR_RECORD_ID")});
 
     TFieldsData status = field("STATUS", "状态", "C", false, "B");
     status.KeyField = Active + QLatin1Char(';') + Void;

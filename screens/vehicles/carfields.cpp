@@ -1,5 +1,6 @@
 #include "carfields.h"
 
+#include "tablestatements.h"
 #include "tagproperty.h"
 #include "tcheckdata.h"
 #include "tqxdbcomboedit.h"
@@ -125,18 +126,7 @@ void SetUpQuery(TQXQuery &query)
                         + row.value(QStringLiteral("CAR_NAME")).toString());
     });
 
-    QStringList assignments;
-    for (const QString &column : CarColumns)
-        assignments << QStringLiteral("  ") + column + QStringLiteral(" = :") + column;
-    const QStringList where{QStringLiteral("where"), QStringLiteral("  CAR_TYPE_ID = :OLD_CAR_TYPE_ID and"),
-                            QStringLiteral("  CAR_RECORD_ID = :OLD_CAR_RECORD_ID")};
-    query.UpdateSQL.ModifySQL << QStringLiteral("update QX_CAR_TABLE") << QStringLiteral("set")
-                              << assignments.join(QStringLiteral(",\n")) << where;
-    query.UpdateSQL.InsertSQL << QStringLiteral("insert into QX_CAR_TABLE")
-                              << QStringLiteral("  (") + CarColumns.join(QStringLiteral(", ")) + QStringLiteral(")")
-                              << QStringLiteral("values")
-                              << QStringLiteral("  (:") + CarColumns.join(QStringLiteral(", :")) + QStringLiteral(")");
-    query.UpdateSQL.DeleteSQL << QStringLiteral("delete from QX_CAR_TABLE") << where;
+    query.UpdateSQL = TableStatements(QStringLiteral("QX_CAR_TABLE"), CarColumns, {QStringLiteral("CAR_TYPE_ID"), QStringLiteral("CAR_RECORD_ID")});
     query.FieldsData = VehicleFieldsData();
 }
 

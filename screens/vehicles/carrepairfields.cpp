@@ -5,8 +5,8 @@
 #include "dbhelpers.h"
 #include "messageservice.h"
 #include "moneycents.h"
-#include "schemadefinition.h"
 #include "sqldialect.h"
+#include "tablestatements.h"
 #include "tqxquery.h"
 
 #include <QApplication>
@@ -88,26 +88,6 @@ TFieldsData definition(const Entry &entry, CarRepairFields::View view)
     return data;
 }
 
-// Statements writing the row by its key, over every column of the shipped table.
-void setUpStatements(TQXQuery &query)
-{
-    QStringList columns;
-    if (const SchemaTable *schema = SchemaDefinition::shipped().table(Table)) {
-        for (const SchemaColumn &column : schema->columns)
-            columns << column.name;
-    }
-    QStringList assignments;
-    for (const QString &column : std::as_const(columns))
-        assignments << QStringLiteral("  ") + column + QStringLiteral(" = :") + column;
-    const QStringList where{QStringLiteral("where"), QStringLiteral("  CAR_REPAIR_ID = :OLD_CAR_REPAIR_ID")};
-    query.UpdateSQL.ModifySQL << QStringLiteral("update ") + Table << QStringLiteral("set")
-                              << assignments.join(QStringLiteral(",\n")) << where;
-    query.UpdateSQL.InsertSQL << QStringLiteral("insert into ") + Table
-                              << QStringLiteral("  (") + columns.join(QStringLiteral(", ")) + QStringLiteral(")")
-                              << QStringLiteral("values") << QStringLiteral("  (:") + columns.join(QStringLiteral(", :")) + QStringLiteral(")");
-    query.UpdateSQL.DeleteSQL << QStringLiteral("delete from ") + Table << where;
-}
-
 } // namespace
 
 namespace CarRepairFields {
@@ -150,7 +130,7 @@ void SetUpQuery(TQXQuery &query, View view)
                          QStringLiteral("REPAIR_TYPE_ID"), QStringLiteral("REPAIR_TYPE_NAME"));
     query.addLookupField(QStringLiteral("COMPANY_NAME"), QStringLiteral("COMPANY_ID"), QStringLiteral("SYS_COMPANY_TABLE"),
                          QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
-    setUpStatements(query);
+    query.UpdateSQL = TableStatements(Table, ShippedColumns(Table), {QStringLiteral("CAR_REPAIR_ID")});
     query.FieldsData = GridFieldsData(view);
     query.ActiveStatus = true;
     query.setStatusEditValue(Open);

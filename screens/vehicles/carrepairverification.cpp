@@ -2,6 +2,7 @@
 
 #include "dbhelpers.h"
 #include "moneycents.h"
+#include "moneyentries.h"
 #include "sqldialect.h"
 #include "tqxquery.h"
 #include "tselectmneyeditform.h"
@@ -10,14 +11,12 @@
 
 namespace {
 
-const QString MoneyTable = QStringLiteral("QX_INTO_OUT_MONEY_TABLE");
-
 // Expenditure − income of the repair's entries, exact in cents; `others`: leaving out the
 // repair's own entry.
 MoneyCents settled(const QString &key, bool others)
 {
     QString sql = QStringLiteral("SELECT COALESCE(SUM(ROUND(MONEY_INTO_NUMBER * 100)),0),COALESCE(SUM(ROUND(MONEY_OUT_NUMBER * 100)),0) FROM ")
-        + MoneyTable + QStringLiteral(" WHERE CAR_WORK_ID = ") + sqlText(key);
+        + MoneyEntries::Table + QStringLiteral(" WHERE CAR_WORK_ID = ") + sqlText(key);
     if (others)
         sql += QStringLiteral(" AND MONEY_RECORD_ID <> ") + sqlText(key);
     const QVariantList sums = GetRowValues(MainDatabaseName, sql).toList();
@@ -26,7 +25,7 @@ MoneyCents settled(const QString &key, bool others)
 
 void writeEntry(TQXQuery &repairs, const QString &key, MoneyCents amount)
 {
-    std::unique_ptr<TQXQuery> money = TSelectMneyEditForm::ServedRecord(MoneyTable, QStringLiteral("MONEY_RECORD_ID"), key);
+    std::unique_ptr<TQXQuery> money = TSelectMneyEditForm::ServedRecord(MoneyEntries::Table, QStringLiteral("MONEY_RECORD_ID"), key);
     money->NoCheck = true;
     try {
         if (money->isEmpty())
@@ -65,7 +64,7 @@ void BookRepairVerification(TQXQuery &repairs)
     if (remainder.cents() > 0)
         writeEntry(repairs, key, remainder);
     else
-        ExecuteSQL(MainDatabaseName, QStringLiteral("DELETE FROM ") + MoneyTable + QStringLiteral(" WHERE MONEY_RECORD_ID = ") + sqlText(key));
+        ExecuteSQL(MainDatabaseName, QStringLiteral("DELETE FROM ") + MoneyEntries::Table + QStringLiteral(" WHERE MONEY_RECORD_ID = ") + sqlText(key));
 
     const MoneyCents paid = settled(key, false);
     repairs.NoCheck = true;

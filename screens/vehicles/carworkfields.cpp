@@ -5,8 +5,8 @@
 #include "dbhelpers.h"
 #include "messageservice.h"
 #include "moneycents.h"
-#include "schemadefinition.h"
 #include "sqldialect.h"
+#include "tablestatements.h"
 #include "tqxquery.h"
 
 #include <QApplication>
@@ -169,21 +169,7 @@ void SetUpQuery(TQXQuery &query, View view)
     query.addCalculatedField(QStringLiteral("WORK_SDATE_TIME"), TQXField::Type::Text, joined("WORK_START_DATE", "WORK_START_TIME"));
     query.addCalculatedField(QStringLiteral("WORK_EDATE_TIME"), TQXField::Type::Text, joined("WORK_END_DATE", "WORK_END_TIME"));
 
-    QStringList columns;
-    if (const SchemaTable *schema = SchemaDefinition::shipped().table(Table)) {
-        for (const SchemaColumn &column : schema->columns)
-            columns << column.name;
-    }
-    QStringList assignments;
-    for (const QString &column : std::as_const(columns))
-        assignments << QStringLiteral("  ") + column + QStringLiteral(" = :") + column;
-    const QStringList where{QStringLiteral("where"), QStringLiteral("  CAR_WORK_ID = :OLD_CAR_WORK_ID")};
-    query.UpdateSQL.ModifySQL << QStringLiteral("update ") + Table << QStringLiteral("set")
-                              << assignments.join(QStringLiteral(",\n")) << where;
-    query.UpdateSQL.InsertSQL << QStringLiteral("insert into ") + Table
-                              << QStringLiteral("  (") + columns.join(QStringLiteral(", ")) + QStringLiteral(")")
-                              << QStringLiteral("values") << QStringLiteral("  (:") + columns.join(QStringLiteral(", :")) + QStringLiteral(")");
-    query.UpdateSQL.DeleteSQL << QStringLiteral("delete from ") + Table << where;
+    query.UpdateSQL = TableStatements(Table, ShippedColumns(Table), {QStringLiteral("CAR_WORK_ID")});
     query.FieldsData = GridFieldsData(view);
     query.ActiveStatus = true;
     query.setStatusEditValue(Open);

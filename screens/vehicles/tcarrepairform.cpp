@@ -214,43 +214,12 @@ void TCarRepairForm::setUpNumbering()
 
 bool TCarRepairForm::SearchVehicle()
 {
-    if (!Query->isEditing())
-        return false;
-    TSelectCarForm picker(this);
-    picker.Query->setSql(QStringLiteral("SELECT * FROM QX_CAR_TABLE WHERE CAR_ID LIKE ")
-                         + sqlLikeText(Editor->Fields.CarId->text(), QStringLiteral("%"), QStringLiteral("%"))
-                         + QStringLiteral(" ORDER BY CAR_ID"));
-    picker.Query->OpenQuery();
-    if (picker.Query->isEmpty()) {
-        ShowWarning(QStringLiteral("车辆数据库中找不到符合查找条件的车辆"));
-        return false;
-    }
-    // The picker is shown also for a single match.
-    if (!RunPicker(picker) || !Query->isEditing())
-        return false;
-    const TQXQuery &vehicle = *picker.Query;
-    for (const char *field : {"CAR_ID", "CAR_RECORD_ID", "COMPANY_ID", "COMPANY_NAME"})
-        Query->fieldByName(QLatin1String(field)).setAsText(vehicle.fieldByName(QLatin1String(field)).asText());
-    Editor->Fields.Company->setFocus();
-    return true;
+    return Editor->SearchVehicle(Editor->Fields.CarId, false, Editor->Fields.Company);
 }
 
 void TCarRepairForm::SpeedButton1Click()
 {
-    if (!Query->isActive() || Query->isEmpty())
-        return;
-    const QString plate = Editor->Fields.CarId->text().trimmed();
-    if (plate.isEmpty()) {
-        ShowWarning(QStringLiteral("没有车辆牌号"));
-        return;
-    }
-    TSelectCarShowForm viewer(this);
-    viewer.Query->setSql(QStringLiteral("SELECT * FROM QX_CAR_TABLE WHERE CAR_ID = ") + sqlText(plate));
-    SpeedButton1->setEnabled(false);
-    const QPointer<QPushButton> button(SpeedButton1);
-    RunPicker(viewer);
-    if (button)
-        button->setEnabled(true);
+    Editor->ShowVehicleOf(Editor->Fields.CarId, SpeedButton1);
 }
 
 void TCarRepairForm::SpeedButton2Click()

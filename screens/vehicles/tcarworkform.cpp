@@ -150,16 +150,16 @@ void TCarWorkForm::layOut()
     place(QStringLiteral("联系人员"), b.Man);
     b.Phone = e.Edit("QXDBEdit8", "WORK_RELATION_PHONE", 20, panel);
     place(QStringLiteral("联系电话"), b.Phone);
-    b.Price = e.Number("QXDBEdit2", "WORK_PRICE", false, panel);
+    b.Price = e.Number("QXDBEdit2", "WORK_PRICE", 12, false, panel);
     place(QStringLiteral("收费单价"), b.Price);
     nextRow();
-    b.Number = e.Number("QXDBEdit3", "WORK_NUMBER", false, panel);
+    b.Number = e.Number("QXDBEdit3", "WORK_NUMBER", 12, false, panel);
     place(QStringLiteral("工作次数"), b.Number);
-    b.Money = e.Number("QXDBEdit40", "WORK_MONEY", false, panel);
+    b.Money = e.Number("QXDBEdit40", "WORK_MONEY", 12, false, panel);
     place(QStringLiteral("收费金额"), b.Money);
-    b.PayMoney = e.Number("QXDBComboEdit18", "WORK_PAY_MONEY", true, panel);
+    b.PayMoney = e.Number("QXDBComboEdit18", "WORK_PAY_MONEY", 12, true, panel);
     place(QStringLiteral("已收金额"), b.PayMoney);
-    b.OweMoney = e.Number("QXDBEdit41", "WORK_OWE_MONEY", true, panel);
+    b.OweMoney = e.Number("QXDBEdit41", "WORK_OWE_MONEY", 12, true, panel);
     place(QStringLiteral("未收金额"), b.OweMoney);
     nextRow();
     b.Note = e.Edit("QXDBEdit9", "NOTE", 160, panel);
@@ -237,45 +237,12 @@ void TCarWorkForm::setUpNumbering()
 
 bool TCarWorkForm::SearchVehicle(bool byEnter)
 {
-    if (!Query->isEditing())
-        return false;
-    TSelectCarForm picker(this);
-    picker.Query->setSql(QStringLiteral("SELECT * FROM QX_CAR_TABLE WHERE CAR_ID LIKE ")
-                         + sqlLikeText(Editor->Fields.CarId->text(), QStringLiteral("%"), QStringLiteral("%"))
-                         + QStringLiteral(" ORDER BY CAR_ID"));
-    picker.Query->OpenQuery();
-    if (picker.Query->isEmpty()) {
-        ShowWarning(QStringLiteral("车辆数据库中找不到符合查找条件的车辆"));
-        return false;
-    }
-    const bool single = picker.Query->loadedRowCount() == 1 && !picker.Query->canFetchMore();
-    if (!(byEnter && single) && !RunPicker(picker))
-        return false;
-    if (!Query->isEditing())
-        return false;
-    const TQXQuery &vehicle = *picker.Query;
-    for (const char *field : {"CAR_ID", "CAR_RECORD_ID", "COMPANY_ID", "COMPANY_NAME"})
-        Query->fieldByName(QLatin1String(field)).setAsText(vehicle.fieldByName(QLatin1String(field)).asText());
-    Editor->Fields.StartDate->setFocus();
-    return true;
+    return Editor->SearchVehicle(Editor->Fields.CarId, byEnter, Editor->Fields.StartDate);
 }
 
 void TCarWorkForm::SpeedButton1Click()
 {
-    if (!Query->isActive() || Query->isEmpty())
-        return;
-    const QString plate = Editor->Fields.CarId->text().trimmed();
-    if (plate.isEmpty()) {
-        ShowWarning(QStringLiteral("没有车辆牌号"));
-        return;
-    }
-    TSelectCarShowForm viewer(this);
-    viewer.Query->setSql(QStringLiteral("SELECT * FROM QX_CAR_TABLE WHERE CAR_ID = ") + sqlText(plate));
-    SpeedButton1->setEnabled(false);
-    const QPointer<QPushButton> button(SpeedButton1);
-    RunPicker(viewer);
-    if (button)
-        button->setEnabled(true);
+    Editor->ShowVehicleOf(Editor->Fields.CarId, SpeedButton1);
 }
 
 void TCarWorkForm::SpeedButton2Click()

@@ -8,16 +8,17 @@
 #include "findpopups.h"
 #include "messageservice.h"
 #include "moneycents.h"
+#include "moneyentries.h"
 #include "moneyintooutreport.h"
 #include "sqldialect.h"
 #include "tagproperty.h"
 #include "tfindformdialog.h"
-#include "tqxfindform.h"
 #include "tqxdatasource.h"
 #include "tqxdbcombobox.h"
 #include "tqxdbcomboedit.h"
 #include "tqxdbedit.h"
 #include "tqxedit.h"
+#include "tqxfindform.h"
 #include "tqxndbgrid.h"
 #include "tqxquery.h"
 #include "tqxtreeview.h"
@@ -32,12 +33,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace MoneyEntries;
+
 namespace {
 
-const QString Table = QStringLiteral("QX_INTO_OUT_MONEY_TABLE");
-const QString Unverified = QStringLiteral("未审核");
-const QString Verified = QStringLiteral("已审核");
-const QString Expenditure = QStringLiteral("支出");
 const QString NoNodeForAdd = QStringLiteral("必须选择一个帐款类别节点");
 const QString NoAmount = QStringLiteral("必须输入帐款金额");
 const QString TooManyDecimals = QStringLiteral("帐款金额最多只能有两位小数");
@@ -45,12 +44,6 @@ const QString PlateColumn = QStringLiteral("(SELECT CAR_ID FROM QX_CAR_TABLE WHE
                                            "QX_INTO_OUT_MONEY_TABLE.CAR_RECORD_ID) AS CAR_ID");
 // The find entry of 车辆牌号: the condition on the plate closes this sub-select.
 const QString PlateFindColumn = QStringLiteral("CAR_RECORD_ID IN(SELECT CAR_RECORD_ID FROM QX_CAR_TABLE WHERE CAR_ID ");
-
-// The columns of an entry, all written on insert and update.
-const QStringList EntryColumns{"MONEY_RECORD_ID", "MONEY_TYPE_ID", "COMPANY_ID",  "CAR_RECORD_ID", "CAR_WORK_ID",
-                               "MONEY_TYPE",      "MONEY_DATE",    "MONEY_NAME",  "MONEY_ID",      "MONEY_INTO_NUMBER",
-                               "MONEY_OUT_NUMBER", "EMPLOYEE_NAME", "STATUS",     "NOTE",          "VERIFY_NAME",
-                               "VERIFY_DATE",     "CREATE_NAME",   "CREATE_DATE", "EDIT_NAME",     "EDIT_DATE"};
 
 // Where an entry booked elsewhere comes from: the table of its source record and the
 // refusals of editing and of deleting it here.
@@ -146,30 +139,7 @@ TMoneyIntoOutForm::~TMoneyIntoOutForm()
 void TMoneyIntoOutForm::setUpQuery()
 {
     TQXQuery *q = Query;
-    q->setTableName(Table, false);
-    q->addLookupField(QStringLiteral("CAR_ID"), QStringLiteral("CAR_RECORD_ID"), QStringLiteral("QX_CAR_TABLE"),
-                      QStringLiteral("CAR_RECORD_ID"), QStringLiteral("CAR_ID"));
-    q->addLookupField(QStringLiteral("MONEY_TYPE_NAME"), QStringLiteral("MONEY_TYPE_ID"),
-                      QStringLiteral("QX_MONEY_INTO_OUT_TYPE_TABLE"), QStringLiteral("MONEY_TYPE_ID"),
-                      QStringLiteral("MONEY_TYPE_NAME"));
-    q->addLookupField(QStringLiteral("COMPANY_NAME"), QStringLiteral("COMPANY_ID"), QStringLiteral("SYS_COMPANY_TABLE"),
-                      QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
-    q->addCalculatedField(QStringLiteral("MONEY_NUMBER"), TQXField::Type::Number, [](const TQXRowValues &row) {
-        return row.value(row.text(QStringLiteral("MONEY_TYPE")) == Expenditure ? QStringLiteral("MONEY_OUT_NUMBER")
-                                                                                  : QStringLiteral("MONEY_INTO_NUMBER"));
-    });
-
-    QStringList assignments;
-    for (const QString &column : EntryColumns)
-        assignments << QStringLiteral("  ") + column + QStringLiteral(" = :") + column;
-    const QStringList where{QStringLiteral("where"), QStringLiteral("  MONEY_RECORD_ID = :OLD_MONEY_RECORD_ID")};
-    q->UpdateSQL.ModifySQL << QStringLiteral("update ") + Table << QStringLiteral("set")
-                           << assignments.join(QStringLiteral(",\n")) << where;
-    q->UpdateSQL.InsertSQL << QStringLiteral("insert into ") + Table
-                           << QStringLiteral("  (") + EntryColumns.join(QStringLiteral(", ")) + QStringLiteral(")")
-                           << QStringLiteral("values")
-                           << QStringLiteral("  (:") + EntryColumns.join(QStringLiteral(", :")) + QStringLiteral(")");
-    q->UpdateSQL.DeleteSQL << QStringLiteral("delete from ") + Table << where;
+    MoneyEntries::SetUpQuery(*q, true);
 
     const auto field = [](const char *name, const char *caption, const char *kind, bool required, const char *findKind) {
         return TFieldsData{.FieldName = QLatin1String(name), .Caption = QString::fromUtf8(caption),

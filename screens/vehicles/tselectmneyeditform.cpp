@@ -10,10 +10,11 @@
 #include "findpopups.h"
 #include "messageservice.h"
 #include "moneycents.h"
+#include "moneyentries.h"
 #include "recordcommands.h"
-#include "schemadefinition.h"
 #include "settingsstore.h"
 #include "sqldialect.h"
+#include "tablestatements.h"
 #include "tagproperty.h"
 #include "texthelpers.h"
 #include "tqxdatasource.h"
@@ -35,21 +36,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace MoneyEntries;
+
 namespace {
 
-const QString Table = QStringLiteral("QX_INTO_OUT_MONEY_TABLE");
-const QString Unverified = QStringLiteral("未审核");
-const QString Verified = QStringLiteral("已审核");
-const QString Expenditure = QStringLiteral("支出");
 const QString NoAmount = QStringLiteral("必须输入帐款金额");
 const QString TooManyDecimals = QStringLiteral("帐款金额最多只能有两位小数");
 const QString ServedRecordGone = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
-
-// The columns of an entry, all written on insert and update.
-const QStringList EntryColumns{"MONEY_RECORD_ID", "MONEY_TYPE_ID", "COMPANY_ID",  "CAR_RECORD_ID", "CAR_WORK_ID",
-                               "MONEY_TYPE",      "MONEY_DATE",    "MONEY_NAME",  "MONEY_ID",      "MONEY_INTO_NUMBER",
-                               "MONEY_OUT_NUMBER", "EMPLOYEE_NAME", "STATUS",     "NOTE",          "VERIFY_NAME",
-                               "VERIFY_DATE",     "CREATE_NAME",   "CREATE_DATE", "EDIT_NAME",     "EDIT_DATE"};
 
 // The ROUND keeps each stored amount to its cents before the sum, so the total is exact.
 QString centsSum(const QString &column)
@@ -108,28 +101,7 @@ TSelectMneyEditForm::~TSelectMneyEditForm() = default;
 void TSelectMneyEditForm::setUpQuery()
 {
     TQXQuery *q = Query;
-    q->setTableName(Table, false);
-    q->addLookupField(QStringLiteral("MONEY_TYPE_NAME"), QStringLiteral("MONEY_TYPE_ID"),
-                      QStringLiteral("QX_MONEY_INTO_OUT_TYPE_TABLE"), QStringLiteral("MONEY_TYPE_ID"),
-                      QStringLiteral("MONEY_TYPE_NAME"));
-    q->addLookupField(QStringLiteral("COMPANY_NAME"), QStringLiteral("COMPANY_ID"), QStringLiteral("SYS_COMPANY_TABLE"),
-                      QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
-    q->addCalculatedField(QStringLiteral("MONEY_NUMBER"), TQXField::Type::Number, [](const TQXRowValues &row) {
-        return row.value(row.text(QStringLiteral("MONEY_TYPE")) == Expenditure ? QStringLiteral("MONEY_OUT_NUMBER")
-                                                                                  : QStringLiteral("MONEY_INTO_NUMBER"));
-    });
-
-    QStringList assignments;
-    for (const QString &column : EntryColumns)
-        assignments << QStringLiteral("  ") + column + QStringLiteral(" = :") + column;
-    const QStringList where{QStringLiteral("where"), QStringLiteral("  MONEY_RECORD_ID = :OLD_MONEY_RECORD_ID")};
-    q->UpdateSQL.ModifySQL << QStringLiteral("update ") + Table << QStringLiteral("set")
-                           << assignments.join(QStringLiteral(",\n")) << where;
-    q->UpdateSQL.InsertSQL << QStringLiteral("insert into ") + Table
-                           << QStringLiteral("  (") + EntryColumns.join(QStringLiteral(", ")) + QStringLiteral(")")
-                           << QStringLiteral("values")
-                           << QStringLiteral("  (:") + EntryColumns.join(QStringLiteral(", :")) + QStringLiteral(")");
-    q->UpdateSQL.DeleteSQL << QStringLiteral("delete from ") + Table << where;
+    MoneyEntries::SetUpQuery(*q, false);
 
     const auto field = [](const char *name, const char *caption, const char *kind = "C", bool required = false) {
         return TFieldsData{.FieldName = QLatin1String(name), .Caption = QString::fromUtf8(caption),
@@ -434,21 +406,7 @@ std::unique_ptr<TQXQuery> TSelectMneyEditForm::ServedRecord(const QString &table
     query->setTableName(table, false);
     query->setSql(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ")
                   + sqlText(key));
-    QStringList columns;
-    if (const SchemaTable *schema = SchemaDefinition::shipped().table(table)) {
-        for (const SchemaColumn &column : schema->columns)
-            columns << column.name;
-    }
-    QStringList assignments;
-    for (const QString &column : columns)
-        assignments << column + QStringLiteral(" = :") + column;
-    const QStringList where{QStringLiteral("where"), keyColumn + QStringLiteral(" = :OLD_") + keyColumn};
-    query->UpdateSQL.ModifySQL << QStringLiteral("update ") + table << QStringLiteral("set")
-                               << assignments.join(QStringLiteral(",\n")) << where;
-    query->UpdateSQL.InsertSQL << QStringLiteral("insert into ") + table
-                               << QStringLiteral("(") + columns.join(QLatin1Char(',')) + QStringLiteral(")")
-                               << QStringLiteral("values") << QStringLiteral("(:") + columns.join(QStringLiteral(",:")) + QStringLiteral(")");
-    query->UpdateSQL.DeleteSQL << QStringLiteral("delete from ") + table << where;
+    query->UpdateSQL = TableStatements(table, ShippedColumns(table), {keyColumn});
     query->OpenQuery();
     return query;
 }

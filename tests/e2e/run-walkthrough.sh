@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the walkthrough of the real program on a virtual display with its own session bus
-# and accessibility bus. Arguments: the program, the install tool.
+# and accessibility bus. Arguments: the program, the install tool; optionally another script
+# of this folder (repairs.py) and the folder for its screenshots.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/ruvelo-walkthrough.XXXXXX)
@@ -10,5 +11,6 @@ export RUVELO_SETTINGS="$work/settings.ini" XDG_DATA_HOME="$work/share" XDG_CONF
        XDG_RUNTIME_DIR="$work/runtime" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
        LANG=C.UTF-8 NO_AT_BRIDGE=0 BROWSER=false
 mkdir -m 700 -p "$work/runtime"
+script=${3:-walkthrough.py}
 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x900x24" \
-  /usr/bin/python3 "$here/walkthrough.py" "$1" "$2" "$work"
+  /usr/bin/python3 "$here/$script" "$1" "$2" "$work" "${4:-$PWD}"

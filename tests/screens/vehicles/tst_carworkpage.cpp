@@ -16,6 +16,8 @@
 #include "tselectworkmneyeditform.h"
 #include "tselectworktypeform.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>

@@ -22,6 +22,8 @@
 #include "worksheetcells.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>

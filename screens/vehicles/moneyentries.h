@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TQXQuery;
+
+// The account entries (QX_INTO_OUT_MONEY_TABLE) as the account book and the receipts and
+// payments dialogs read and write them.
+namespace MoneyEntries {
+
+inline const QString Table = QStringLiteral("QX_INTO_OUT_MONEY_TABLE");
+inline const QString Unverified = QStringLiteral("未审核");
+inline const QString Verified = QStringLiteral("已审核");
+inline const QString Expenditure = QStringLiteral("支出");
+
+// The columns of an entry, all written on insert and update.
+const QStringList &Columns();
+
+// Sets `query` up over the table: the category and department names looked up (and the
+// vehicle's plate when `withPlate`), MONEY_NUMBER the entry's amount on its own side, and
+// the statements writing an entry by MONEY_RECORD_ID.
+void SetUpQuery(TQXQuery &query, bool withPlate);
+
+} // namespace MoneyEntries
