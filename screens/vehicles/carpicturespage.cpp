@@ -217,8 +217,9 @@ void CarPicturesPage::followExport()
         return;
     m_screen.button_check->setText(ExportCaption);
     m_screen.button_check->setEnabled(m_exportEnabled && !m_query->isEditing());
-    // Adding needs a vehicle whose pictures are listed.
-    if (!m_query->isActive())
+    // Adding needs a vehicle whose pictures are listed (the state: while the query opens it
+    // does not count as active yet).
+    if (m_query->state() == TQXDataset::State::Inactive)
         m_screen.button_add->setEnabled(false);
 }
 

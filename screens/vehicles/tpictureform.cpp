@@ -1,9 +1,11 @@
 #include "tpictureform.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -33,6 +35,9 @@ TPictureForm::TPictureForm(const QImage &picture, QWidget *owner)
     Panel1->setCursor(Qt::ArrowCursor);
     Image1->installEventFilter(this);
     Panel1->installEventFilter(this);
+    // The whole screen also where the window system does not maximise (offscreen).
+    if (const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 
