@@ -59,7 +59,7 @@ void attachFigure(const char *name, const QString &work, const QString &dataDir,
     documents.setSql(QStringLiteral("SELECT  *  FROM  QX_CAR_FILE_TABLE WHERE CAR_RECORD_ID  = 'A1'"));
     documents.OpenQuery();
     AttachmentStore store(dataDir);
-    int serial = 0;
+    static int serial = 0;
     QString stored;
     const QString copied = QDir(work).filePath(QStringLiteral("cp-copy"));
     const auto ours = [&] {
