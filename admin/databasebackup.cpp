@@ -1,6 +1,7 @@
 #include "databasebackup.h"
 
 #include "apperror.h"
+#include "attachmentstore.h"
 #include "databaseengine.h"
 #include "engineerror.h"
 #include "messageservice.h"
@@ -30,7 +31,8 @@ QStringList DatabaseBackup::attachmentFiles(const QString &dataDir)
     QStringList files;
     const QDir dir(dataDir);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (!isDatabaseFile(name))
+        // A staged attachment belongs to a record still being edited.
+        if (!isDatabaseFile(name) && !AttachmentStore::IsStagedName(name))
             files << dir.filePath(name);
     }
     return files;

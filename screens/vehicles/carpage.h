@@ -46,6 +46,11 @@ public:
     virtual bool Printable() const { return false; }
     virtual void Print() {}
 
+    // Add and edit on this page: true when the page carried the command out itself (through
+    // a dialog of its own); false leaves it to the common add or edit of the page's query.
+    virtual bool Add() { return false; }
+    virtual bool Edit() { return false; }
+
     // The verify button on this page: its caption for the current record (empty: the button
     // is disabled), whether the verify right governs it, and the command.
     virtual QString VerifyCaption() const { return QString(); }

@@ -1,5 +1,7 @@
 #include "carpages.h"
 
+#include "carfilespage.h"
+#include "carpicturespage.h"
 #include "carrepairpage.h"
 #include "carworkpage.h"
 #include "tqxquery.h"
@@ -12,7 +14,9 @@ bool CarPage::IsEditing() const
 
 QList<CarPageFactory> CarDetailPages()
 {
-    // In tab order: pictures, documents, work tasks, repairs - each added with its class.
-    return {[](TCarForm &screen) -> std::unique_ptr<CarPage> { return std::make_unique<CarWorkPage>(screen); },
+    // In tab order: pictures, documents, work tasks, repairs.
+    return {[](TCarForm &screen) -> std::unique_ptr<CarPage> { return std::make_unique<CarPicturesPage>(screen); },
+            [](TCarForm &screen) -> std::unique_ptr<CarPage> { return std::make_unique<CarFilesPage>(screen); },
+            [](TCarForm &screen) -> std::unique_ptr<CarPage> { return std::make_unique<CarWorkPage>(screen); },
             [](TCarForm &screen) -> std::unique_ptr<CarPage> { return std::make_unique<CarRepairPage>(screen); }};
 }

@@ -391,14 +391,15 @@ void TCarForm::button_addClick()
 {
     if (isVehiclePage(CurrentPage()))
         TQXTreeListForm::button_addClick();
-    else
+    else if (!CurrentPage()->Add())
         TQXDForm::button_addClick();
 }
 
 void TCarForm::button_editClick()
 {
     if (!isVehiclePage(CurrentPage())) {
-        TQXDForm::button_editClick();
+        if (!CurrentPage()->Edit())
+            TQXDForm::button_editClick();
         return;
     }
     if (!SelectedNode()) {
