@@ -32,6 +32,7 @@ def prepare():
         db.execute("INSERT INTO QX_CAR_TYPE_TABLE(CAR_TYPE_ID,PRIOR_ID,CAR_TYPE_NAME,ORDER_ID) VALUES('T1','G001','货车',1)")
         db.execute("INSERT INTO QX_REPAIR_TYPE_TABLE(REPAIR_TYPE_ID,REPAIR_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('R1','发动机','G001',1)")
         db.execute("INSERT INTO QX_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,MONEY_TYPE_NAME,PRIOR_ID) VALUES('M1','维修支出','G001')")
+        db.execute("INSERT INTO QX_REPAIR_MONEY_NAME_TABLE(MONEY_NAME) VALUES('预付修理费')")
         db.execute("INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID,CAR_ORDER_ID,CAR_ID,CAR_NAME,CAR_TYPE_ID,COMPANY_ID,CAR_DRIVER_EMPLOYEE) "
                    "VALUES('A1','00001','京A12345','解放','T1','D1','李四')")
 
@@ -39,6 +40,10 @@ def prepare():
 def open_screen(menu, item, caption):
     title = [c for c in w.menu_bar() if c.name == menu][0]
     w.click(title)
+    if os.environ.get("E2E_STEP") == "explore":
+        time.sleep(1)
+        w.log("menus: %r" % [c.name for c in w.menu_bar()])
+        w.log("items: %r" % [(c.name, w.showing(c)) for c in w.descendants(title, "menu item")])
     entry = w.wait_for(lambda: next((c for c in w.descendants(title, "menu item")
                                      if c.name.startswith(item) and w.showing(c)), None), what="menu item " + item)
     w.click(entry)
@@ -63,6 +68,33 @@ def dump(window, limit=400):
             w.log("  %s %r" % (node.getRoleName(), node.name))
 
 
+def pick_with_button(window, caption, item):
+    """Presses the picker button at the right end of a box, takes `item` in the picker."""
+    before = {(x.getRoleName(), x.name) for x in w.windows()}
+    extents = box(window, caption).queryComponent().getExtents(w.pyatspi.DESKTOP_COORDS)
+    w.xdo("mousemove", "--sync", str(extents.x + extents.width - 6), str(extents.y + extents.height // 2))
+    w.xdo("click", "1")
+    picker = w.wait_for(lambda: next((x for x in w.windows() if (x.getRoleName(), x.name) not in before), None),
+                        what="the picker of " + caption)
+    time.sleep(0.8)
+    node = w.wait_for(lambda: next((n for n in w.descendants(picker) if n.name == item and w.showing(n)), None),
+                      what=item + " in " + picker.name)
+    w.click(node)
+    ok = next((b for b in w.descendants(picker, "push button") if b.name.startswith(("确定", "确认")) and w.showing(b)), None)
+    if ok is not None:
+        w.click(ok)
+    else:
+        w.key("F3")
+    time.sleep(0.8)
+    if find_window(picker.name) is not None:
+        w.fail("the picker %s stayed open after F3" % picker.name)
+        w.close_window(picker)
+
+
+def first_button(window, name):
+    return next(b for b in w.descendants(window, "push button") if b.name == name and w.showing(b))
+
+
 def alerts():
     return [x for x in w.windows() if x.getRoleName() == "alert"]
 
@@ -82,9 +114,110 @@ def answer_alerts(expected=()):
     return said
 
 
+def vehicle_page(step):
+    """The vehicle screen's repair page: a second repair, part of it paid, then verified."""
+    screen = open_screen("车辆管理", "车辆资料录入编辑", "车辆资料录入编辑窗口")
+    time.sleep(1.5)
+    shot("05-vehicle-screen")
+    for _ in range(3):
+        extra = [x for x in w.windows() if x.getRoleName() not in ("frame", "filler")]
+        if not extra:
+            break
+        w.log("on opening: %s %r" % (extra[-1].getRoleName(), extra[-1].name))
+        w.key("Return")
+        time.sleep(1)
+    all_data = next((b for b in w.descendants(w.application(), "push button") if b.name == "全部数据" and w.showing(b)), None)
+    if all_data is not None:
+        w.click(all_data)
+        time.sleep(1)
+    shot("06-vehicle-list")
+    w.key("ctrl+f")
+    time.sleep(1.5)
+    for _ in range(3):
+        extra = [x for x in w.windows() if x.getRoleName() not in ("frame", "filler")]
+        if not extra:
+            break
+        w.log("on the page: %s %r" % (extra[-1].getRoleName(), extra[-1].name))
+        w.key("Return")
+        time.sleep(1)
+    shot("07-repair-page")
+    w.click(first_button(screen, "付款资料"))
+    dialog = w.wait_for(lambda: find_window("车辆维修保养收付款数据录入编辑窗口"), what="the payments dialog")
+    time.sleep(1)
+    shot("08-payments")
+    # A payment of 100.2 against the repair of 350.5.
+    w.key("F5")
+    time.sleep(0.8)
+    # The type's drop-down list: opened by its arrow, the second item taken.
+    extents = box(dialog, "收支类别").queryComponent().getExtents(w.pyatspi.DESKTOP_COORDS)
+    w.xdo("mousemove", "--sync", str(extents.x + extents.width - 8), str(extents.y + extents.height // 2))
+    w.xdo("click", "1")
+    time.sleep(0.8)
+    w.key("Down")
+    w.key("Return")
+    time.sleep(0.3)
+    shot("08b-type-chosen")
+    pick_with_button(dialog, "帐款名称", "预付修理费")
+    pick_with_button(dialog, "帐款类别", "维修支出")
+    w.type_into(box(dialog, "帐款金额"), "100.2")
+    pick_with_button(dialog, "部门名称", "运输部")
+    shot("09-payment-typed")
+    w.key("F8")
+    answer_alerts()
+    shot("10-payment-saved")
+    if step == "explore2":
+        dump(dialog)
+        return
+    w.key("F12")
+    time.sleep(1)
+    with database() as db:
+        row = db.execute("SELECT CAR_REPAIR_PAY_MONEY,CAR_REPAIR_OWE_MONEY FROM QX_CAR_REPAIR_TABLE").fetchone()
+    w.log("after the payment: paid %r, unpaid %r" % row)
+    if tuple(row) != (100.2, 250.3):
+        w.fail("after paying 100.2 of 350.5 the repair shows %r" % (row,))
+    shot("11-after-payment")
+    # Verify on the page: the entry books what is left, the amounts follow.
+    w.click(first_button(screen, "审核"))
+    answer_alerts()
+    time.sleep(1)
+    shot("12-verified")
+    with database() as db:
+        entries = db.execute("SELECT MONEY_RECORD_ID,MONEY_NAME,MONEY_OUT_NUMBER,STATUS FROM QX_INTO_OUT_MONEY_TABLE "
+                             "ORDER BY MONEY_OUT_NUMBER").fetchall()
+        repair = db.execute("SELECT CAR_REPAIR_ID,STATUS,CAR_REPAIR_PAY_MONEY,CAR_REPAIR_OWE_MONEY FROM QX_CAR_REPAIR_TABLE").fetchone()
+    w.log("entries after verify: %r; repair %r" % (entries, repair))
+    if [e[2] for e in entries] != [100.2, 250.3] or entries[1][0] != repair[0] or repair[1:] != ("已审核", 350.5, 0):
+        w.fail("after verify: entries %r, repair %r" % (entries, repair))
+    boxes = {name: box(screen, name).queryText().getText(0, -1) for name in ("已付金额", "未付金额", "合计费用")}
+    w.log("the page shows %r" % boxes)
+    if boxes != {"已付金额": "350.5", "未付金额": "0", "合计费用": "350.5"}:
+        w.fail("the page shows %r after verify" % boxes)
+    w.key("F12")
+    time.sleep(1)
+    # The repair screen shows the same totals.
+    repairs = open_screen("车辆管理", "车辆维修资料管理", "车辆维修资料管理窗口")
+    time.sleep(1)
+    w.key("Return")
+    all_data = w.wait_for(lambda: next((b for b in w.descendants(w.application(), "push button")
+                                        if b.name == "全部数据" and w.showing(b)), None), what="the find dialog")
+    w.click(all_data)
+    time.sleep(1.5)
+    shot("13-repair-screen-after")
+    shown = {name: box(repairs, name).queryText().getText(0, -1) for name in ("已付金额", "未付金额")}
+    w.log("the repair screen shows %r" % shown)
+    if shown != {"已付金额": "350.5", "未付金额": "0"}:
+        w.fail("the repair screen shows %r after verify" % shown)
+
+
 def main():
     subprocess.run([w.INSTALL, w.DATA], check=True, stdout=subprocess.DEVNULL)
-    environment = dict(os.environ)
+    # Files opened with the desktop's default application are recorded, not opened.
+    bin_dir = os.path.join(w.WORK, "bin")
+    os.makedirs(bin_dir, exist_ok=True)
+    with open(os.path.join(bin_dir, "xdg-open"), "w") as fake:
+        fake.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % os.path.join(w.WORK, "opened.txt"))
+    os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
+    environment = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"])
     w.process = subprocess.Popen([w.PROGRAM], env=environment)
     try:
         w.wait_for(w.application, timeout=60, what="the program on the accessibility bus")
@@ -94,8 +227,15 @@ def main():
         step = os.environ.get("E2E_STEP", "all")
         screen = open_screen("车辆管理", "车辆维修资料管理", "车辆维修资料管理窗口")
         time.sleep(1.5)
-        answer_alerts()
         shot("01-repair-screen")
+        # The sort order is asked as the screen opens (by repair date), then the find
+        # dialog offers a search: all data.
+        w.key("Return")
+        all_data = w.wait_for(lambda: next((b for b in w.descendants(w.application(), "push button")
+                                            if b.name == "全部数据" and w.showing(b)), None), what="the find dialog")
+        w.click(all_data)
+        time.sleep(1)
+        answer_alerts()
         if step == "explore":
             dump(screen)
             return
@@ -108,11 +248,9 @@ def main():
         w.key("Return")
         time.sleep(1.0)
         shot("02-vehicle-picker")
-        picker = [x for x in w.windows() if x.getRoleName() != "frame" and x.getRoleName() != "alert"]
-        if picker:
-            w.log("picker: " + picker[0].name)
-            w.key("Return")
-            time.sleep(0.8)
+        # The picker lists the matching vehicle; F3 takes it (its default button closes).
+        w.key("F3")
+        time.sleep(0.8)
         w.type_into(box(screen, "维修部位"), "轮胎")
         w.type_into(box(screen, "材料费用"), "250")
         w.type_into(box(screen, "人工费用"), "100.5")
@@ -129,6 +267,7 @@ def main():
             w.fail("the repair saved on the screen is %r" % rows)
         w.key("F12")
         time.sleep(1)
+        vehicle_page(os.environ.get("E2E_STEP", "all"))
     finally:
         if w.process.poll() is None:
             w.process.kill()
