@@ -1,4 +1,5 @@
-// The repair screen (TCarRepairForm) over 300 000 repairs of 10 000 vehicles, each figure
+// The repair screen (TCarRepairForm) over 300 000 repairs of 200 vehicles (the fleet the
+// statistics benchmark reads), each figure
 // through the screen's own query, grid and statements beside the engine running the same
 // statement on a plain SQLite connection in the same run:
 //   carrepair_first_rows   the root's list as the screen loads it (repairs joined to their
@@ -78,7 +79,6 @@ int main(int argc, char **argv)
 {
     BenchApplication app(argc, argv);
     FleetCounts counts;
-    counts.vehicles = 10000;
     counts.tasks = 1000000;
     counts.repairs = 300000;
     counts.money = 1000000;
@@ -173,8 +173,13 @@ int main(int argc, char **argv)
         BookRepairVerification(page);
         verified = !verified;
     };
+    // The reference works on another repair of the vehicle: the screen's query would
+    // rightly refuse to save a row the reference changed behind it.
+    page.next();
+    const QString otherKey = page.fieldByName(QStringLiteral("CAR_REPAIR_ID")).asText();
+    page.first();
     RawConnection rawWrite(SqliteEngine::filePath(dataDir), true);
-    const QString key = sqlText(repairKey);
+    const QString key = sqlText(otherKey);
     bool rawVerified = verified;
     const auto rawVerify = [&] {
         const QString status = rawVerified ? CarRepairFields::Open : CarRepairFields::Done;
