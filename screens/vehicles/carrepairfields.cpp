@@ -8,6 +8,7 @@
 #include "sqldialect.h"
 #include "tablestatements.h"
 #include "tqxquery.h"
+#include "vehiclerecordfields.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -17,23 +18,9 @@ namespace {
 
 const QString Table = QStringLiteral("QX_CAR_REPAIR_TABLE");
 
-struct Entry
-{
-    const char *field;
-    const char *caption;
-    const char *dataKind = "C";
-    bool required = false;
-    bool visible = true;
-    const char *footer = "";
-    const char *findKind = "";
-    const char *alias = "A";
-    const char *keyField = "";
-    int width = 0;
-};
-
 // Every column definition of the screen in the order of its find dialog; the visible ones
 // are also in the order of the grids.
-const Entry Entries[] = {
+const VehicleRecordColumn Entries[] = {
     {"STATUS", "状态", "C", true, true, "合计", "B", "A", "已审核;未审核"},
     {"REPAIR_ID", "维修编号", "C", true, true, "@Count", "T"},
     {"CAR_REPAIR_DATE", "维修日期", "D", true, true, "", "D"},
@@ -77,17 +64,6 @@ bool settlementColumn(const QString &field)
     return field == QLatin1String("CAR_REPAIR_PAY_MONEY") || field == QLatin1String("CAR_REPAIR_OWE_MONEY");
 }
 
-TFieldsData definition(const Entry &entry, CarRepairFields::View view)
-{
-    TFieldsData data{.FieldName = QLatin1String(entry.field), .Caption = QString::fromUtf8(entry.caption),
-                     .Width = entry.width, .Footer = QString::fromUtf8(entry.footer),
-                     .DataKind = QLatin1String(entry.dataKind), .KeyField = QString::fromUtf8(entry.keyField),
-                     .FindKind = QLatin1String(entry.findKind), .Required = entry.required, .Visible = entry.visible};
-    if (view == CarRepairFields::View::Screen)
-        data.TableAlias = QLatin1String(entry.alias);
-    return data;
-}
-
 } // namespace
 
 namespace CarRepairFields {
@@ -95,11 +71,11 @@ namespace CarRepairFields {
 TFieldsDataArray FindFieldsData(View view)
 {
     TFieldsDataArray fields;
-    for (const Entry &entry : Entries) {
+    for (const VehicleRecordColumn &entry : Entries) {
         const QString name = QLatin1String(entry.field);
         if (view == View::Page && (vehicleColumn(name) || settlementColumn(name)))
             continue;
-        fields.append(definition(entry, view));
+        fields.append(entry.definition(view == View::Screen));
     }
     return fields;
 }
@@ -108,12 +84,12 @@ TFieldsDataArray GridFieldsData(View view)
 {
     TFieldsDataArray visible;
     TFieldsDataArray hidden;
-    for (const Entry &entry : Entries) {
+    for (const VehicleRecordColumn &entry : Entries) {
         const QString name = QLatin1String(entry.field);
         // The vehicle's driver and category are searched, never listed.
         if (vehicleColumn(name) && (view == View::Page || !entry.visible))
             continue;
-        TFieldsData data = definition(entry, view);
+        TFieldsData data = entry.definition(view == View::Screen);
         if (view == View::Page && settlementColumn(name))
             data.Visible = false;
         (data.Visible ? visible : hidden).append(data);

@@ -8,6 +8,7 @@
 #include "sqldialect.h"
 #include "tablestatements.h"
 #include "tqxquery.h"
+#include "vehiclerecordfields.h"
 
 #include <QApplication>
 #include <QDate>
@@ -18,22 +19,8 @@ namespace {
 
 const QString Table = QStringLiteral("QX_CAR_WORK_TABLE");
 
-struct Entry
-{
-    const char *field;
-    const char *caption;
-    const char *dataKind = "C";
-    bool required = false;
-    bool visible = true;
-    const char *footer = "";
-    const char *findKind = "";
-    const char *alias = "A";
-    const char *keyField = "";
-    int width = 0;
-};
-
 // Every column definition of the screen, in the order of its find dialog.
-const Entry Entries[] = {
+const VehicleRecordColumn Entries[] = {
     {"STATUS", "状态", "C", true, true, "合计", "B", "A", "已完工;未完工"},
     {"WORK_ID", "工作编号", "C", true, true, "@Count", "T"},
     {"WORK_START_DATE", "起始日期", "D", true, false, "", "D"},
@@ -77,17 +64,6 @@ bool screenOnly(const QString &field)
         || field == QLatin1String("CAR_TYPE_NAME");
 }
 
-TFieldsData definition(const Entry &entry, CarWorkFields::View view)
-{
-    TFieldsData data{.FieldName = QLatin1String(entry.field), .Caption = QString::fromUtf8(entry.caption),
-                     .Width = entry.width, .Footer = QString::fromUtf8(entry.footer),
-                     .DataKind = QLatin1String(entry.dataKind), .KeyField = QString::fromUtf8(entry.keyField),
-                     .FindKind = QLatin1String(entry.findKind), .Required = entry.required, .Visible = entry.visible};
-    if (view == CarWorkFields::View::Screen)
-        data.TableAlias = QLatin1String(entry.alias);
-    return data;
-}
-
 // The visible columns of each grid, in the order it shows them; the hidden ones follow.
 const QStringList PageGridOrder{"STATUS",       "WORK_ID",        "WORK_SDATE_TIME", "WORK_EDATE_TIME", "WORK_TYPE_NAME",
                                 "WORK_PLACE",   "WORK_CONTENT",   "WORK_COMPANY",    "WORK_RELATION_MAN",
@@ -127,10 +103,10 @@ namespace CarWorkFields {
 TFieldsDataArray FindFieldsData(View view)
 {
     TFieldsDataArray fields;
-    for (const Entry &entry : Entries) {
+    for (const VehicleRecordColumn &entry : Entries) {
         if (view == View::Page && screenOnly(QLatin1String(entry.field)))
             continue;
-        fields.append(definition(entry, view));
+        fields.append(entry.definition(view == View::Screen));
     }
     return fields;
 }

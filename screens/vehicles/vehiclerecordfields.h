@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tfieldsdata.h"
+
+// One column definition of a vehicle's record (work task, repair) as its field table lists
+// it: the screen's view joins the vehicle as "B" and names each column's alias, the vehicle
+// page's view reads the record's table alone.
+struct VehicleRecordColumn
+{
+    const char *field;
+    const char *caption;
+    const char *dataKind = "C";
+    bool required = false;
+    bool visible = true;
+    const char *footer = "";
+    const char *findKind = "";
+    const char *alias = "A";
+    const char *keyField = "";
+    int width = 0;
+
+    // The column's definition; `withAlias` for the screen's joined statement.
+    TFieldsData definition(bool withAlias) const
+    {
+        TFieldsData data{.FieldName = QLatin1String(field), .Caption = QString::fromUtf8(caption), .Width = width,
+                         .Footer = QString::fromUtf8(footer), .DataKind = QLatin1String(dataKind),
+                         .KeyField = QString::fromUtf8(keyField), .FindKind = QLatin1String(findKind),
+                         .Required = required, .Visible = visible};
+        if (withAlias)
+            data.TableAlias = QLatin1String(alias);
+        return data;
+    }
+};
