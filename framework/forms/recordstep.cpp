@@ -1,5 +1,7 @@
 #include "recordstep.h"
 
+#include <QWidget>
+
 #include "messageservice.h"
 #include "tqxdataset.h"
 
