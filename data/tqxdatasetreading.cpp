@@ -14,6 +14,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -154,8 +155,13 @@ void TQXDataset::open()
     emit resetFinished();
     emit stateChanged(m_state);
     emit currentRowChanged(m_current);
-    if (!m_countKnown)
-        startCount();
+    // The count starts once the first rows are shown.
+    if (!m_countKnown) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_state != State::Inactive && !m_countKnown && !(m_counter && m_counter->isRunning()))
+                startCount();
+        });
+    }
 }
 
 void TQXDataset::close()
