@@ -16,6 +16,7 @@
 #include "tselectworkmneyeditform.h"
 #include "tselectworktypeform.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
