@@ -16,6 +16,7 @@
 #include "tselectworkmneyeditform.h"
 #include "tselectworktypeform.h"
 
+#include <QLabel>
 #include <QComboBox>
 #include <QPushButton>
 #include <QToolButton>

@@ -21,6 +21,7 @@
 #include "tselectrepairtypeform.h"
 #include "worksheetcells.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>

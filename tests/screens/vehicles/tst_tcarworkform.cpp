@@ -23,6 +23,7 @@
 #include "tselectworktypeform.h"
 #include "worksheetcells.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
