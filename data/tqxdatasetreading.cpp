@@ -309,7 +309,11 @@ void TQXDataset::readAround(int row)
     // so that reading on through the result costs a few skips rather than one per page.
     const int gapStart = m_rows.heldEndBefore(row);
     const int gapEnd = m_rows.heldStartAfter(row, m_rowCount);
-    const bool fromEnd = !m_statements[Reversed].isEmpty() && m_countKnown && row >= m_rowCount / 2;
+    // The server orders rows that tie on every sort column differently read backwards, so
+    // only SQLite (whose reversed plan gives such rows in the mirrored order) reads from
+    // the end.
+    const bool fromEnd = !m_statements[Reversed].isEmpty() && m_countKnown && row >= m_rowCount / 2
+        && sqliteHandleOf(engine().database());
     int first = 0;
     int end = 0;
     if (!fromEnd) {
