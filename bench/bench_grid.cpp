@@ -289,8 +289,10 @@ int main(int argc, char **argv)
         "COALESCE(SUM(A.WORK_OWE_MONEY),0) FROM QX_CAR_WORK_TABLE A CROSS JOIN QX_CAR_TABLE B "
         "WHERE A.CAR_RECORD_ID = B.CAR_RECORD_ID");
     printPlan(raw, "list, stepped by the dataset", listSql);
-    printPlan(raw, "list, paged by LIMIT (not used when stepping)",
-              QStringLiteral("SELECT * FROM (") + listSql + QStringLiteral(") AS QX_RESULT LIMIT 64 OFFSET 0"));
+    printPlan(raw, "list, a page clause of its own (stepped instead when this sorts everything)",
+              listSql + QStringLiteral(" LIMIT 64 OFFSET 0"));
+    printPlan(raw, "list read from the end (rows of the second half)",
+              Join + QStringLiteral(" ORDER BY A.WORK_START_DATE DESC,B.CAR_ID DESC LIMIT 256 OFFSET 0"));
     printPlan(raw, "footer", FooterAggregateSql(listSql, sumFields));
     printPlan(raw, "footer, best raw plan", bestFooter);
     printPlan(raw, "saved task read back by its key",

@@ -13,68 +13,6 @@
 #include <cstring>
 #include <sqlite3.h>
 
-namespace {
-
-const QString ResultAlias = QStringLiteral(" AS QX_RESULT");
-
-// Date columns are text on SQLite; the schema tells them apart from other text.
-const QSet<QString> &schemaDateColumns()
-{
-    static const QSet<QString> columns = [] {
-        QSet<QString> names;
-        try {
-            for (const SchemaTable &table : SchemaDefinition::shipped().tables()) {
-                for (const SchemaColumn &column : table.columns) {
-                    if (column.type == QLatin1String("DATE"))
-                        names.insert(column.name.toUpper());
-                }
-            }
-        } catch (const AppError &) {
-            // Without the schema only engines with a date type report dates.
-        }
-        return names;
-    }();
-    return columns;
-}
-
-// The type of a column from its declared type (SQLite), falling back on the schema's
-// date columns and on the type of the value stored in the first row.
-TQXField::Type typeOfDeclared(const QString &name, const QString &declared, int storedType)
-{
-    const QString type = declared.toUpper();
-    if (type.startsWith(QLatin1String("DATE")))
-        return TQXField::Type::Date;
-    if (type.contains(QLatin1String("INT")))
-        return TQXField::Type::Integer;
-    if (type.contains(QLatin1String("FLOA")) || type.contains(QLatin1String("DOUB")) || type.contains(QLatin1String("REAL")))
-        return TQXField::Type::Number;
-    if (schemaDateColumns().contains(name.toUpper()))
-        return TQXField::Type::Date;
-    if (type.isEmpty() && storedType == SQLITE_INTEGER)
-        return TQXField::Type::Integer;
-    if (type.isEmpty() && storedType == SQLITE_FLOAT)
-        return TQXField::Type::Number;
-    return TQXField::Type::Text;
-}
-
-TQXField::Type typeOf(const QSqlField &field)
-{
-    switch (field.metaType().id()) {
-    case QMetaType::QDate:
-    case QMetaType::QDateTime: return TQXField::Type::Date;
-    case QMetaType::Double:
-    case QMetaType::Float: return TQXField::Type::Number;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: return TQXField::Type::Integer;
-    default: break;
-    }
-    return schemaDateColumns().contains(field.name().toUpper()) ? TQXField::Type::Date : TQXField::Type::Text;
-}
-
-} // namespace
-
 TQXDataset::TQXDataset(QObject *parent) : QObject(parent), m_databaseName(MainDatabaseName) {}
 
 TQXDataset::~TQXDataset() = default;
@@ -104,7 +42,7 @@ QString TQXDataset::subquery() const
     QString statement = m_sql.trimmed();
     while (statement.endsWith(QLatin1Char(';')))
         statement.chop(1);
-    return QStringLiteral("(") + statement + QLatin1Char(')') + ResultAlias;
+    return QStringLiteral("(") + statement + QLatin1Char(')') + QStringLiteral(" AS QX_RESULT");
 }
 
 QVariant TQXDataset::storedForm(TQXField::Type type, const QVariant &value)
@@ -133,298 +71,6 @@ QVariant TQXDataset::storedForm(TQXField::Type type, const QVariant &value)
     }
     const QDate date(parts[0], parts[1], parts[2]);
     return date.isValid() ? QVariant(date) : value;
-}
-
-// ---- Opening and reading -----------------------------------------------------------------
-
-void TQXDataset::open()
-{
-    if (m_state != State::Inactive)
-        return;
-    emit resetStarted();
-    m_rows.clear();
-    m_fields.clear();
-    m_loadedKeys.clear();
-    m_keyIndexes.clear();
-    m_lookups.clear();
-    m_calculated.clear();
-    m_declaredBuilt = false;
-    m_pagingChosen = false;
-    m_sourceOffset = 0;
-    m_allFetched = false;
-    try {
-        readPage(FirstPageSize);
-    } catch (...) {
-        m_rows.clear();
-        m_fields.clear();
-        m_allFetched = true;
-        m_current = -1;
-        emit resetFinished();
-        throw;
-    }
-    m_state = State::Browse;
-    m_current = m_rows.size() > 0 ? 0 : -1;
-    m_bof = true;
-    m_eof = m_rows.size() == 0;
-    emit resetFinished();
-    emit stateChanged(m_state);
-    emit currentRowChanged(m_current);
-}
-
-void TQXDataset::close()
-{
-    if (m_state == State::Inactive)
-        return;
-    emit resetStarted();
-    m_rows.clear();
-    m_fields.clear();
-    m_loadedKeys.clear();
-    m_keyIndexes.clear();
-    m_buffer.clear();
-    m_old.clear();
-    m_lookups.clear();
-    m_calculated.clear();
-    m_declaredBuilt = false;
-    m_allFetched = true;
-    m_current = -1;
-    m_bof = m_eof = true;
-    m_state = State::Inactive;
-    emit resetFinished();
-    emit stateChanged(m_state);
-}
-
-void TQXDataset::buildFields(const QStringList &names, const QList<TQXField::Type> &types)
-{
-    for (int i = 0; i < names.size(); ++i)
-        m_fields.push_back(std::make_unique<TQXField>(*this, i, names.at(i), types.at(i)));
-    m_statementColumns = int(names.size());
-    for (const QString &column : m_keyColumns) {
-        const TQXField *key = findField(column);
-        if (!key) {
-            m_keyIndexes.clear();
-            break;
-        }
-        m_keyIndexes << key->index();
-    }
-}
-
-size_t TQXDataset::rowKey(const QVariantList &values) const
-{
-    QString key;
-    for (int index : m_keyIndexes)
-        key += TQXField::text(values.value(index)) + QChar(0x1f);
-    return qHash(key);
-}
-
-bool TQXDataset::isLoaded(size_t key)
-{
-    if (m_loadedKeys.contains(key))
-        return true;
-    m_loadedKeys.insert(key);
-    return false;
-}
-
-int TQXDataset::readPage(int limit)
-{
-    DatabaseEngine &db = engine();
-    QSqlDatabase connection = db.database();
-    QList<QByteArray> page;
-    const int read = readSqlitePage(connection, limit, page)
-                         ? int(m_lastPageRows)
-                         : readDriverPage(connection, pageStatement(limit, m_sourceOffset), page);
-    m_sourceOffset += read;
-    if (read < limit)
-        m_allFetched = true;
-    if (!m_declaredBuilt) {
-        buildDeclaredFields();
-        m_declaredBuilt = true;
-    }
-    if (page.isEmpty())
-        return 0;
-    completePage(page);
-
-    const int first = int(m_rows.size());
-    const bool announce = m_state != State::Inactive;
-    if (announce)
-        emit rowsInsertStarted(first, first + int(page.size()) - 1);
-    for (QByteArray &record : page)
-        m_rows.appendEncoded(std::move(record));
-    if (announce)
-        emit rowsInsertFinished();
-    return int(page.size());
-}
-
-QString TQXDataset::pageStatement(int limit, int offset) const
-{
-    return QStringLiteral("SELECT * FROM ") + subquery() + QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset);
-}
-
-namespace {
-
-// Whether SQLite's plan for `sql` sorts the whole result before its first row.
-bool sortsWholeResult(sqlite3 *handle, const QString &sql)
-{
-    sqlite3_stmt *plan = nullptr;
-    const QByteArray utf8 = QStringLiteral("EXPLAIN QUERY PLAN ").append(sql).toUtf8();
-    bool sorts = false;
-    if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &plan, nullptr) == SQLITE_OK) {
-        while (!sorts && sqlite3_step(plan) == SQLITE_ROW) {
-            const auto *detail = reinterpret_cast<const char *>(sqlite3_column_text(plan, 3));
-            sorts = detail && std::strstr(detail, "B-TREE FOR ORDER BY");
-        }
-    }
-    sqlite3_finalize(plan);
-    return sorts;
-}
-
-} // namespace
-
-bool TQXDataset::readSqlitePage(const QSqlDatabase &connection, int limit, QList<QByteArray> &page)
-{
-    // SQLite directly: text stays UTF-8 from the file to the row store, with no QVariant
-    // per cell and no UTF-16 round trip.
-    sqlite3 *handle = sqliteHandleOf(connection);
-    if (!handle)
-        return false;
-
-    // With a LIMIT SQLite may choose to sort the whole result (a top-N sort) where the
-    // statement alone reads an index in order and gives its first rows at once. A sorted
-    // statement that needs no sort of its whole result is therefore stepped itself, past the
-    // rows of the earlier pages; one that does keeps the LIMIT (the top-N sort is the cheaper).
-    if (!m_pagingChosen) {
-        m_stepPages = m_sql.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive)
-            && !sortsWholeResult(handle, QStringLiteral("SELECT * FROM ") + subquery());
-        m_pagingChosen = true;
-    }
-    const QString sql = m_stepPages ? QStringLiteral("SELECT * FROM ") + subquery() : pageStatement(limit, m_sourceOffset);
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    const auto fail = [&] {
-        const int code = sqlite3_extended_errcode(handle);
-        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
-        sqlite3_finalize(statement);
-        engine().raise(QSqlError(message, message, QSqlError::StatementError, QString::number(code)));
-    };
-    if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK)
-        fail();
-
-    const int columns = sqlite3_column_count(statement);
-    int step = sqlite3_step(statement);
-    for (int skipped = 0; m_stepPages && step == SQLITE_ROW && skipped < m_sourceOffset; ++skipped)
-        step = sqlite3_step(statement);
-    if (step != SQLITE_ROW && step != SQLITE_DONE)
-        fail();
-    if (m_fields.empty()) {
-        QStringList names;
-        QList<TQXField::Type> types;
-        for (int i = 0; i < columns; ++i) {
-            names << QString::fromUtf8(sqlite3_column_name(statement, i));
-            const char *declared = sqlite3_column_decltype(statement, i);
-            const int stored = step == SQLITE_ROW ? sqlite3_column_type(statement, i) : SQLITE_NULL;
-            types << typeOfDeclared(names.last(), declared ? QString::fromUtf8(declared) : QString(), stored);
-        }
-        buildFields(names, types);
-    }
-
-    m_lastPageRows = 0;
-    QVariantList keys(columns);
-    RowStore::Writer writer;
-    for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
-        if (m_lastPageRows == limit)
-            break;
-        ++m_lastPageRows;
-        for (int i = 0; i < columns; ++i) {
-            switch (sqlite3_column_type(statement, i)) {
-            case SQLITE_INTEGER: writer.addInteger(sqlite3_column_int64(statement, i)); break;
-            case SQLITE_FLOAT: writer.addDouble(sqlite3_column_double(statement, i)); break;
-            case SQLITE_TEXT: {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-                writer.addUtf8(text, sqlite3_column_bytes(statement, i));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, i));
-                writer.addBytes(QByteArray(data, sqlite3_column_bytes(statement, i)));
-                break;
-            }
-            default: writer.addNull(); break;
-            }
-        }
-        if (!m_keyIndexes.isEmpty()) {
-            for (int index : m_keyIndexes) {
-                switch (sqlite3_column_type(statement, index)) {
-                case SQLITE_INTEGER: keys[index] = QVariant::fromValue(sqlite3_column_int64(statement, index)); break;
-                case SQLITE_FLOAT: keys[index] = sqlite3_column_double(statement, index); break;
-                case SQLITE_NULL: keys[index] = QVariant(); break;
-                default:
-                    keys[index] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)),
-                                                    sqlite3_column_bytes(statement, index));
-                    break;
-                }
-            }
-            if (isLoaded(rowKey(keys))) {
-                writer.take();
-                continue;
-            }
-        }
-        page.append(writer.take());
-    }
-    if (step != SQLITE_DONE && step != SQLITE_ROW)
-        fail();
-    sqlite3_finalize(statement);
-    return true;
-}
-
-int TQXDataset::readDriverPage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page)
-{
-    QSqlQuery query(connection);
-    query.setForwardOnly(true);
-    if (!query.exec(sql))
-        engine().raise(query.lastError());
-    if (m_fields.empty()) {
-        const QSqlRecord record = query.record();
-        QStringList names;
-        QList<TQXField::Type> types;
-        for (int i = 0; i < record.count(); ++i) {
-            // The server folds unquoted identifiers to lower case; the program's names are
-            // upper case, as SQLite gives them back.
-            const QString name = record.fieldName(i);
-            names << (name == name.toLower() ? name.toUpper() : name);
-            types << typeOf(record.field(i));
-        }
-        buildFields(names, types);
-    }
-    const int columns = m_statementColumns;
-    QVariantList values(columns);
-    RowStore::Writer writer;
-    int read = 0;
-    while (query.next()) {
-        ++read;
-        for (int i = 0; i < columns; ++i) {
-            values[i] = query.value(i);
-            writer.add(values[i]);
-        }
-        QByteArray record = writer.take();
-        if (m_keyIndexes.isEmpty() || !isLoaded(rowKey(values)))
-            page.append(std::move(record));
-    }
-    query.finish();
-    return read;
-}
-
-int TQXDataset::fetchMore()
-{
-    if (!canFetchMore())
-        return 0;
-    // Pages grow with the rows held, so reading far down costs a few OFFSET skips rather
-    // than one per 256 rows.
-    return readPage(qBound(PageSize, int(m_rows.size()) / 2, MaxPageSize));
-}
-
-void TQXDataset::fetchAll()
-{
-    while (canFetchMore())
-        readPage(INT_MAX);
 }
 
 // ---- Look-up and calculated fields ----------------------------------------------------------
@@ -669,7 +315,7 @@ QVariant TQXDataset::fieldValue(int index) const
 {
     if (isEditing())
         return m_buffer.value(index);
-    return m_current >= 0 ? storedForm(field(index).dataType(), m_rows.value(m_current, index)) : QVariant();
+    return m_current >= 0 ? storedForm(field(index).dataType(), rowValues(m_current).value(index)) : QVariant();
 }
 
 void TQXDataset::setFieldValue(int index, const QVariant &value)
@@ -689,9 +335,9 @@ QVariant TQXDataset::value(int row, int column) const
 {
     if (isEditing() && row == m_current)
         return m_buffer.value(column);
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_rowCount)
         return QVariant();
-    return m_rows.value(row, column);
+    return rowValues(row).value(column);
 }
 
 QVariant TQXDataset::typedValue(int row, int column) const
@@ -705,16 +351,20 @@ QVariantList TQXDataset::currentValues() const
 {
     if (isEditing())
         return m_buffer;
-    return m_current >= 0 ? m_rows.row(m_current) : QVariantList(fieldCount());
+    if (m_current < 0)
+        return QVariantList(fieldCount());
+    QVariantList values = rowValues(m_current);
+    values.resize(fieldCount());
+    return values;
 }
 
 bool TQXDataset::isEmpty()
 {
     if (m_state == State::Inactive)
         return true;
-    if (m_rows.size() == 0 && canFetchMore())
+    if (m_rowCount == 0 && canFetchMore())
         fetchMore();
-    return m_rows.size() - (m_state == State::Insert ? 1 : 0) == 0;
+    return m_rowCount - (m_state == State::Insert ? 1 : 0) == 0;
 }
 
 void TQXDataset::setCurrent(int row, bool notify)
@@ -732,13 +382,17 @@ void TQXDataset::moveTo(int row)
         throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(objectName()));
     if (isEditing())
         throw DatabaseError(QStringLiteral("%1: Cannot move while a record is being edited").arg(objectName()));
-    while (row >= m_rows.size() && canFetchMore())
+    // A row just past those shown reads on; one farther away waits for the row count.
+    if (row >= m_rowCount && canFetchMore() && row < m_rowCount + PageSize)
         fetchMore();
-    if (m_rows.size() == 0) {
+    if (row >= m_rowCount && canFetchMore())
+        learnRowCount();
+    if (m_rowCount == 0) {
         m_bof = m_eof = true;
         return;
     }
-    row = qBound(0, row, int(m_rows.size()) - 1);
+    row = qBound(0, row, m_rowCount - 1);
+    recordAt(row);
     if (row != m_current)
         setCurrent(row, true);
     else
@@ -753,8 +407,8 @@ void TQXDataset::first()
 
 void TQXDataset::last()
 {
-    fetchAll();
-    moveTo(int(m_rows.size()) - 1);
+    learnRowCount();
+    moveTo(m_rowCount - 1);
     m_eof = true;
 }
 
@@ -778,10 +432,8 @@ int TQXDataset::recordCount()
 {
     if (m_state == State::Inactive)
         return 0;
-    if (m_allFetched)
-        return int(m_rows.size()) - (m_state == State::Insert ? 1 : 0);
-    QSqlQuery query = engine().run(QStringLiteral("SELECT COUNT(*) FROM ") + subquery());
-    return query.next() ? query.value(0).toInt() : 0;
+    learnRowCount();
+    return m_rowCount - (m_state == State::Insert ? 1 : 0);
 }
 
 QList<double> TQXDataset::sums(const QStringList &fieldNames)
@@ -811,12 +463,15 @@ QStringList TQXDataset::oldValues() const
 
 void TQXDataset::startInsert()
 {
-    const int row = m_rows.size() == 0 ? 0 : m_current + 1;
+    const int row = m_rowCount == 0 ? 0 : m_current + 1;
     m_buffer = QVariantList(fieldCount());
     calculate(m_buffer, true);
     m_old = m_buffer;
     emit rowsInsertStarted(row, row);
-    m_rows.insert(row, m_buffer);
+    m_rows.insert(row, RowStore::encode(m_buffer));
+    m_decodedRow = -1;
+    ++m_rowCount;
+    m_insertRow = row;
     emit rowsInsertFinished();
     m_current = row;
     m_bof = m_eof = false;
@@ -826,7 +481,7 @@ void TQXDataset::startInsert()
 
 void TQXDataset::startEdit()
 {
-    m_old = m_rows.row(m_current);
+    m_old = currentValues();
     m_buffer = m_old;
     for (int i = 0; i < m_buffer.size() && i < fieldCount(); ++i)
         m_buffer[i] = storedForm(field(i).dataType(), m_buffer[i]);
@@ -843,9 +498,16 @@ void TQXDataset::commitBuffer(const QVariantList &stored)
             values[lookup.field] = lookupName(lookup, values.at(lookup.keyField), true);
     }
     calculate(values, true);
-    m_rows.replace(m_current, values);
-    if (inserted && !m_keyIndexes.isEmpty())
-        m_loadedKeys.insert(rowKey(values));
+    const QByteArray record = RowStore::encode(values);
+    m_rows.replace(m_current, record);
+    m_decodedRow = -1;
+    if (inserted) {
+        // The database gives the record now; pages read later leave it out there.
+        m_insertRow = -1;
+        recountIfCounting();
+        if (!m_keyIndexes.isEmpty())
+            m_addedKeys.insert(keyOf(record));
+    }
     m_buffer.clear();
     setState(State::Browse);
     emit rowChanged(m_current);
@@ -857,10 +519,13 @@ void TQXDataset::discardBuffer()
         const int row = m_current;
         emit rowsRemoveStarted(row, row);
         m_rows.remove(row);
+        m_decodedRow = -1;
+        --m_rowCount;
+        m_insertRow = -1;
         emit rowsRemoveFinished();
         m_buffer.clear();
         // The current row is valid again before anyone hears of the state change.
-        m_current = m_rows.size() == 0 ? -1 : qMax(0, row - 1);
+        m_current = m_rowCount == 0 ? -1 : qMax(0, row - 1);
         setState(State::Browse);
         setCurrent(m_current, true);
     } else if (m_state == State::Edit) {
@@ -875,16 +540,19 @@ void TQXDataset::removeCurrentRow()
     const int row = m_current;
     if (row < 0)
         return;
-    if (!m_keyIndexes.isEmpty())
-        m_loadedKeys.remove(rowKey(m_rows.row(row)));
+    if (!m_keyIndexes.isEmpty()) {
+        if (const QByteArray *record = m_rows.find(row))
+            m_addedKeys.remove(keyOf(*record));
+    }
     emit rowsRemoveStarted(row, row);
     m_rows.remove(row);
+    m_decodedRow = -1;
+    --m_rowCount;
     emit rowsRemoveFinished();
-    // The rows after it moved up one place in the statement's result.
-    m_sourceOffset = qMax(0, m_sourceOffset - 1);
-    if (m_rows.size() == 0 && canFetchMore())
+    recountIfCounting();
+    if (m_rowCount == 0 && canFetchMore())
         fetchMore();
-    setCurrent(m_rows.size() == 0 ? -1 : qMin(row, int(m_rows.size()) - 1), true);
-    if (m_rows.size() == 0)
+    setCurrent(m_rowCount == 0 ? -1 : qMin(row, m_rowCount - 1), true);
+    if (m_rowCount == 0)
         m_bof = m_eof = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "databaseengine.h"
+#include "pagedrows.h"
 #include "rowstore.h"
 #include "tqxfield.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class BackgroundAggregate;
 class QSqlDatabase;
 class TQXDataset;
 
@@ -35,13 +37,19 @@ private:
 // current record's values while it is edited or inserted, with the values as read kept
 // aside (a failed write leaves both intact).
 //
-// Rows are read lazily, a page at a time: LIMIT/OFFSET over the statement (on SQLite the
-// statement stepped past the earlier pages where a LIMIT would make SQLite sort the whole
-// result first), each page read completely, so no statement stays open between pages (an open SQLite statement would
-// pin an old snapshot and block this connection's writes). A million-row table opens with
-// its first page; recordCount() and sums() are SQL aggregates over the whole statement,
-// never sums of the rows read so far. When the rows have a key (setKeyColumns), a page
-// that shifted because rows were added meanwhile adds no row twice.
+// Rows are read lazily, a page at a time, with the page clause appended to the statement
+// itself (on SQLite the statement is stepped past the earlier rows where a LIMIT would make
+// SQLite sort the whole result first); each page is read completely, so no statement stays
+// open between pages (an open SQLite statement would pin an old snapshot and block this
+// connection's writes). A million-row statement opens with its first page; its row count
+// follows from a COUNT run in the background (BackgroundAggregate), and from then on views
+// see every row. Only pages around the rows used are held (at most HeldRowsLimit rows, the
+// current record's page always): a row far from them is read when asked for, from the end
+// nearer to it (the ORDER BY reversed for the rows of the second half), so the last row of a
+// million costs one page. recordCount() and sums() are SQL aggregates over the whole
+// statement, never sums of the rows read so far. A record added here stays where it was
+// added; pages read later leave it out where the statement gives it (by its key, see
+// setKeyColumns), so it shows once.
 //
 // Besides the statement's columns a dataset can have look-up and calculated fields, declared
 // once and kept from one opening to the next. They are fields like the others, after the
@@ -100,11 +108,20 @@ public:
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant &value);
 
-    int loadedRowCount() const { return int(m_rows.size()); }
-    bool canFetchMore() const { return m_state != State::Inactive && !m_allFetched; }
-    // Reads the next page; returns the number of rows added.
+    // The rows views show: every row of the statement once its count is known, else the
+    // rows read so far (canFetchMore then reads more). Reading a row shown reads its page.
+    int loadedRowCount() const { return m_rowCount; }
+    // Rows held in memory now (bounded by HeldRowsLimit and the current record's page).
+    int heldRowCount() const { return int(m_rows.heldRows()); }
+    // True when the first page held every row of the statement.
+    bool holdsEveryRow() const { return m_holdsEveryRow; }
+    bool canFetchMore() const { return m_state != State::Inactive && !m_countKnown; }
+    // Reads the next run of rows; returns the number of rows added.
     int fetchMore();
+    // Makes every row shown (learns the row count; rows are read when asked for).
     void fetchAll();
+    // Waits for the background count (or counts now) so that every row is shown.
+    void learnRowCount();
     // A row's value as held (dates as their ISO text); the current row shows the edit
     // buffer while editing. typedValue gives it in the field's type (dates as QDate).
     QVariant value(int row, int column) const;
@@ -139,11 +156,15 @@ public:
     // Called after the current record moved, except while the dataset is opening.
     std::function<void()> AfterScroll;
 
-    // Rows of the first page; later pages hold half as many rows as are held already,
-    // between PageSize and MaxPageSize.
+    // Rows of the first page; later pages hold PageSize rows, and a run read on from rows
+    // just read half as many rows as lie between it and the end it is read from, up to
+    // MaxPageSize.
     static constexpr int FirstPageSize = 64;
     static constexpr int PageSize = 256;
-    static constexpr int MaxPageSize = 65536;
+    static constexpr int MaxPageSize = 16384;
+    // Rows held beyond the current record's page, unless set otherwise.
+    static constexpr int HeldRowsLimit = 65536;
+    void setHeldRowsLimit(int rows) { m_heldRowsLimit = rows; }
 
 signals:
     void stateChanged(TQXDataset::State state);
@@ -237,29 +258,58 @@ private:
 
     void setState(State state);
     QString subquery() const;
-    int readPage(int limit);
-    QString pageStatement(int limit, int offset) const;
+
+    // Reading: the statement as written, and with its ORDER BY reversed.
+    enum Direction { Forward = 0, Reversed = 1 };
+    enum class Paging { Unchosen, Limit, Step };
+    void forgetRows();
+    // Reads up to `limit` rows of the statement (read in `direction`) from `offset` on,
+    // complete with look-ups and calculations; `read` gets the rows the statement gave.
+    QList<QByteArray> readStatement(Direction direction, int offset, int limit, int *read = nullptr);
     // Reads a page through SQLite's own interface; false on another engine.
-    bool readSqlitePage(const QSqlDatabase &connection, int limit, QList<QByteArray> &page);
+    bool readSqlitePage(const QSqlDatabase &connection, Direction direction, int offset, int limit,
+                        QList<QByteArray> &page, int &read);
     int readDriverPage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page);
+    // Rows read at once `distance` rows from the end a run is read from.
+    int runLength(int distance) const;
+    // Reads the rows not held around `row`, which is shown and not held.
+    void readAround(int row);
+    // The record shown at `row` (read when not held), or nullptr.
+    const QByteArray *recordAt(int row) const;
+    const QVariantList &rowValues(int row) const;
+    // The statement's row shown at `row` (the row being inserted is not in the database).
+    int databaseRow(int row) const;
+    void startCount();
+    QString countStatement() const;
+    void countArrived(qint64 count);
+    // After a record was added or deleted: a count still running may or may not see it, so
+    // it starts again.
+    void recountIfCounting();
     void buildFields(const QStringList &names, const QList<TQXField::Type> &types);
-    // Records a row's key; true when a row with that key is held already.
-    bool isLoaded(size_t key);
+    QByteArray keyOf(const QByteArray &record) const;
     void setCurrent(int row, bool notify);
-    size_t rowKey(const QVariantList &values) const;
 
     QString m_databaseName;
     QString m_sql;
     State m_state = State::Inactive;
     bool m_opening = false;
     std::vector<std::unique_ptr<TQXField>> m_fields;
-    RowStore m_rows;
-    int m_sourceOffset = 0;     // rows of the statement consumed by the pages read
-    bool m_allFetched = true;
+    mutable PagedRows m_rows;
+    int m_rowCount = 0;             // rows shown
+    bool m_countKnown = true;       // m_rowCount is every row
+    int m_heldRowsLimit = HeldRowsLimit;
+    bool m_holdsEveryRow = false;
+    QString m_statements[2];        // by Direction; an empty reversed one: not reversible
+    Paging m_paging[2] = {Paging::Unchosen, Paging::Unchosen};
+    bool m_limited = false;         // the statement has a LIMIT of its own
+    bool m_ordered = false;
+    QSet<QByteArray> m_addedKeys;   // keys of records added here since the opening
+    int m_insertRow = -1;           // the row being inserted, while it is
+    BackgroundAggregate *m_counter = nullptr;
+    mutable int m_decodedRow = -1;
+    mutable QVariantList m_decoded;
     QStringList m_keyColumns;
     QList<int> m_keyIndexes;
-    QSet<size_t> m_loadedKeys;
-    int m_lastPageRows = 0;
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
@@ -271,6 +321,4 @@ private:
     std::vector<Calculated> m_calculated;
     int m_statementColumns = 0;    // cells the statement gives per row
     bool m_declaredBuilt = false;  // the declared fields of this opening exist
-    bool m_pagingChosen = false;   // m_stepPages is decided for this opening
-    bool m_stepPages = false;      // SQLite pages are stepped, not LIMITed (see readSqlitePage)
 };

@@ -396,7 +396,7 @@ void TQXNDBGrid::aggregateAll(const FooterPlan &plan)
     m_totalsFields = plan.sumFields;
     const QString sql = FooterAggregateSql(ds->sql(), plan.sumFields);
     try {
-        if (!ds->canFetchMore()) {
+        if (ds->holdsEveryRow()) {
             // Every row was read already: the aggregate costs no more than that read did.
             QSqlQuery result = DatabaseEngine::byName(ds->databaseName()).run(sql);
             ++m_footerQueries;

@@ -274,11 +274,13 @@ private slots:
         TQXQuery &q = workQuery();
         q.setSql("SELECT * FROM QX_CAR_WORK_TABLE ORDER BY WORK_ID");
         q.OpenQuery();
-        QCOMPARE(q.loadedRowCount(), TQXDataset::FirstPageSize);
-        QVERIFY(q.canFetchMore());
+        QCOMPARE(q.heldRowCount(), TQXDataset::FirstPageSize);
         QCOMPARE(q.recordCount(), 1000);
         QCOMPARE(q.sums({"WORK_MONEY"}), QList<double>{250250.0});
-        QCOMPARE(q.loadedRowCount(), TQXDataset::FirstPageSize);
+        // Counted, every row is shown; none was read for it.
+        QCOMPARE(q.loadedRowCount(), 1000);
+        QVERIFY(!q.canFetchMore());
+        QCOMPARE(q.heldRowCount(), TQXDataset::FirstPageSize);
 
         // A record saved meanwhile sorts before the rows read: the next page must not
         // repeat the row that moved down.

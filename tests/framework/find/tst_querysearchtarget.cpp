@@ -26,7 +26,7 @@ private slots:
         QuerySearchTarget target(query);
         RunSearch(target, "SELECT * FROM QX_CAR_WORK_TABLE WHERE STATUS = '未完工'");
         QVERIFY(query.isActive());
-        QVERIFY(query.loadedRowCount() < 200);
+        QVERIFY(query.heldRowCount() < 200);
         RunSearch(target, "SELECT * FROM QX_CAR_WORK_TABLE WHERE STATUS = '作废'");
         QCOMPARE(messages.warnings, (QStringList{"共找到 200 个符合条件的纪录", "没有找到符合条件的纪录"}));
     }

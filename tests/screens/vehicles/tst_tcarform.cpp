@@ -21,6 +21,8 @@
 #include "tselectitemform.h"
 #include "worksheetcells.h"
 
+#include <QListWidget>
+#include <QLabel>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>

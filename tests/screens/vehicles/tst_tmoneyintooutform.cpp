@@ -24,6 +24,7 @@
 #include "tselectmoneytypeform.h"
 #include "worksheetcells.h"
 
+#include <QLabel>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>

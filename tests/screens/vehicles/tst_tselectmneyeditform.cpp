@@ -18,6 +18,7 @@
 #include "tselectrepairmneyeditform.h"
 #include "tselectworkmneyeditform.h"
 
+#include <QToolButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>

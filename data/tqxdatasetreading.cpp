@@ -1,0 +1,524 @@
+// How a dataset reads its rows: the first page at once, the rest a page at a time as they
+// are asked for, held in a bounded cache of pages around what is used.
+
+#include "tqxdataset.h"
+
+#include "apperror.h"
+#include "backgroundaggregate.h"
+#include "schemadefinition.h"
+#include "sqliteapi.h"
+#include "statementorder.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace {
+
+
+// Date columns are text on SQLite; the schema tells them apart from other text.
+const QSet<QString> &schemaDateColumns()
+{
+    static const QSet<QString> columns = [] {
+        QSet<QString> names;
+        try {
+            for (const SchemaTable &table : SchemaDefinition::shipped().tables()) {
+                for (const SchemaColumn &column : table.columns) {
+                    if (column.type == QLatin1String("DATE"))
+                        names.insert(column.name.toUpper());
+                }
+            }
+        } catch (const AppError &) {
+            // Without the schema only engines with a date type report dates.
+        }
+        return names;
+    }();
+    return columns;
+}
+
+// The type of a column from its declared type (SQLite), falling back on the schema's
+// date columns and on the type of the value stored in the first row.
+TQXField::Type typeOfDeclared(const QString &name, const QString &declared, int storedType)
+{
+    const QString type = declared.toUpper();
+    if (type.startsWith(QLatin1String("DATE")))
+        return TQXField::Type::Date;
+    if (type.contains(QLatin1String("INT")))
+        return TQXField::Type::Integer;
+    if (type.contains(QLatin1String("FLOA")) || type.contains(QLatin1String("DOUB")) || type.contains(QLatin1String("REAL")))
+        return TQXField::Type::Number;
+    if (schemaDateColumns().contains(name.toUpper()))
+        return TQXField::Type::Date;
+    if (type.isEmpty() && storedType == SQLITE_INTEGER)
+        return TQXField::Type::Integer;
+    if (type.isEmpty() && storedType == SQLITE_FLOAT)
+        return TQXField::Type::Number;
+    return TQXField::Type::Text;
+}
+
+TQXField::Type typeOf(const QSqlField &field)
+{
+    switch (field.metaType().id()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return TQXField::Type::Date;
+    case QMetaType::Double:
+    case QMetaType::Float: return TQXField::Type::Number;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return TQXField::Type::Integer;
+    default: break;
+    }
+    return schemaDateColumns().contains(field.name().toUpper()) ? TQXField::Type::Date : TQXField::Type::Text;
+}
+
+} // namespace
+
+namespace {
+
+// Whether SQLite's plan for `sql` sorts the whole result before its first row.
+bool sortsWholeResult(sqlite3 *handle, const QString &sql)
+{
+    sqlite3_stmt *plan = nullptr;
+    const QByteArray utf8 = QStringLiteral("EXPLAIN QUERY PLAN ").append(sql).toUtf8();
+    bool sorts = false;
+    if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &plan, nullptr) == SQLITE_OK) {
+        while (!sorts && sqlite3_step(plan) == SQLITE_ROW) {
+            const auto *detail = reinterpret_cast<const char *>(sqlite3_column_text(plan, 3));
+            sorts = detail && std::strstr(detail, "B-TREE FOR ORDER BY");
+        }
+    }
+    sqlite3_finalize(plan);
+    return sorts;
+}
+
+} // namespace
+
+// ---- Opening and closing -------------------------------------------------------------------
+
+void TQXDataset::forgetRows()
+{
+    m_rows.clear();
+    m_decodedRow = -1;
+    m_rowCount = 0;
+    m_addedKeys.clear();
+    m_insertRow = -1;
+    if (m_counter)
+        m_counter->cancel();
+}
+
+void TQXDataset::open()
+{
+    if (m_state != State::Inactive)
+        return;
+    emit resetStarted();
+    forgetRows();
+    m_fields.clear();
+    m_keyIndexes.clear();
+    m_lookups.clear();
+    m_calculated.clear();
+    m_declaredBuilt = false;
+    const StatementOrder order = StatementOrder::of(m_sql);
+    m_statements[Forward] = order.statement;
+    m_statements[Reversed] = order.reversed();
+    m_limited = order.limited;
+    m_ordered = order.orderAt >= 0;
+    m_paging[Forward] = m_paging[Reversed] = Paging::Unchosen;
+    m_countKnown = false;
+    m_holdsEveryRow = false;
+    try {
+        int read = 0;
+        QList<QByteArray> rows = readStatement(Forward, 0, FirstPageSize, &read);
+        m_rowCount = int(rows.size());
+        m_rows.store(0, std::move(rows));
+        if (read < FirstPageSize)
+            m_countKnown = m_holdsEveryRow = true;
+    } catch (...) {
+        forgetRows();
+        m_fields.clear();
+        m_countKnown = true;
+        m_current = -1;
+        emit resetFinished();
+        throw;
+    }
+    m_state = State::Browse;
+    m_current = m_rowCount > 0 ? 0 : -1;
+    m_bof = true;
+    m_eof = m_rowCount == 0;
+    emit resetFinished();
+    emit stateChanged(m_state);
+    emit currentRowChanged(m_current);
+    // The count starts once the first rows are shown.
+    if (!m_countKnown) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_state != State::Inactive && !m_countKnown && !(m_counter && m_counter->isRunning()))
+                startCount();
+        });
+    }
+}
+
+void TQXDataset::close()
+{
+    if (m_state == State::Inactive)
+        return;
+    emit resetStarted();
+    forgetRows();
+    m_fields.clear();
+    m_keyIndexes.clear();
+    m_buffer.clear();
+    m_old.clear();
+    m_lookups.clear();
+    m_calculated.clear();
+    m_declaredBuilt = false;
+    m_countKnown = true;
+    m_holdsEveryRow = false;
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_state = State::Inactive;
+    emit resetFinished();
+    emit stateChanged(m_state);
+}
+
+void TQXDataset::buildFields(const QStringList &names, const QList<TQXField::Type> &types)
+{
+    for (int i = 0; i < names.size(); ++i)
+        m_fields.push_back(std::make_unique<TQXField>(*this, i, names.at(i), types.at(i)));
+    m_statementColumns = int(names.size());
+    for (const QString &column : m_keyColumns) {
+        const TQXField *key = findField(column);
+        if (!key) {
+            m_keyIndexes.clear();
+            break;
+        }
+        m_keyIndexes << key->index();
+    }
+}
+
+QByteArray TQXDataset::keyOf(const QByteArray &record) const
+{
+    QByteArray key;
+    for (int index : m_keyIndexes)
+        key += RowStore::cellText(record, index) + '\x1f';
+    return key;
+}
+
+// ---- The row count -------------------------------------------------------------------------
+
+void TQXDataset::startCount()
+{
+    if (!m_counter) {
+        m_counter = new BackgroundAggregate(this);
+        connect(m_counter, &BackgroundAggregate::resultReady, this,
+                [this](quint64, const QVariantList &values) { countArrived(values.value(0).toLongLong()); });
+    }
+    try {
+        m_counter->start(m_databaseName, countStatement());
+    } catch (const std::exception &) {
+        // Counted when the count is needed (learnRowCount).
+    }
+}
+
+QString TQXDataset::countStatement() const
+{
+    const StatementOrder order = StatementOrder::of(m_sql);
+    return QStringLiteral("SELECT COUNT(*) FROM (") + order.unordered() + QStringLiteral(") AS QX_COUNT");
+}
+
+void TQXDataset::countArrived(qint64 count)
+{
+    if (m_state == State::Inactive || m_countKnown)
+        return;
+    m_countKnown = true;
+    const int total = int(qMin<qint64>(INT_MAX, count + (m_insertRow >= 0 ? 1 : 0)));
+    if (total <= m_rowCount)
+        return;
+    emit rowsInsertStarted(m_rowCount, total - 1);
+    m_rowCount = total;
+    emit rowsInsertFinished();
+}
+
+void TQXDataset::recountIfCounting()
+{
+    if (!m_countKnown && m_counter && m_counter->isRunning())
+        startCount();
+}
+
+void TQXDataset::learnRowCount()
+{
+    if (m_state == State::Inactive || m_countKnown)
+        return;
+    if (m_counter && m_counter->isRunning())
+        m_counter->wait();
+    if (m_countKnown)
+        return;
+    if (m_counter)
+        m_counter->cancel();
+    QSqlQuery query = engine().run(countStatement());
+    countArrived(query.next() ? query.value(0).toLongLong() : 0);
+}
+
+// ---- Reading rows --------------------------------------------------------------------------
+
+int TQXDataset::databaseRow(int row) const
+{
+    return m_insertRow >= 0 && row > m_insertRow ? row - 1 : row;
+}
+
+const QByteArray *TQXDataset::recordAt(int row) const
+{
+    if (row < 0 || row >= m_rowCount)
+        return nullptr;
+    if (const QByteArray *record = m_rows.find(row))
+        return record;
+    try {
+        const_cast<TQXDataset *>(this)->readAround(row);
+    } catch (const std::exception &failure) {
+        // A view painting the row cannot take a failure; the row shows empty.
+        qWarning("%s: row %d not read: %s", qPrintable(objectName()), row, failure.what());
+        return nullptr;
+    }
+    return m_rows.find(row);
+}
+
+const QVariantList &TQXDataset::rowValues(int row) const
+{
+    if (row != m_decodedRow) {
+        const QByteArray *record = recordAt(row);
+        m_decoded = record ? RowStore::decode(*record) : QVariantList();
+        m_decodedRow = record ? row : -1;
+    }
+    return m_decoded;
+}
+
+int TQXDataset::runLength(int distance) const
+{
+    return qBound(PageSize, distance / 2, qMax(PageSize, qMin(MaxPageSize, m_heldRowsLimit / 2)));
+}
+
+void TQXDataset::readAround(int row)
+{
+    // The rows not held around `row`: a page of them, or, when `row` continues rows just
+    // read, a longer run (half as many rows as lie between it and the end it is read from),
+    // so that reading on through the result costs a few skips rather than one per page.
+    const int gapStart = m_rows.heldEndBefore(row);
+    const int gapEnd = m_rows.heldStartAfter(row, m_rowCount);
+    // The server orders rows that tie on every sort column differently read backwards, so
+    // only SQLite (whose reversed plan gives such rows in the mirrored order) reads from
+    // the end.
+    const bool fromEnd = !m_statements[Reversed].isEmpty() && m_countKnown && row >= m_rowCount / 2
+        && sqliteHandleOf(engine().database());
+    int first = 0;
+    int end = 0;
+    if (!fromEnd) {
+        if (gapStart == row && row > 0) {
+            first = row;
+            end = qMin(gapEnd, row + runLength(row));
+        } else {
+            first = qMax(gapStart, row - row % PageSize);
+            end = qMin(gapEnd, row - row % PageSize + PageSize);
+        }
+    } else {
+        const int behind = m_rowCount - 1 - row;
+        if (gapEnd == row + 1 && gapEnd < m_rowCount) {
+            end = row + 1;
+            first = qMax(gapStart, end - runLength(behind));
+        } else {
+            end = qMin(gapEnd, m_rowCount - behind / PageSize * PageSize);
+            first = qMax(gapStart, m_rowCount - behind / PageSize * PageSize - PageSize);
+        }
+    }
+    const int count = end - first;
+    const int databaseFirst = databaseRow(first);
+    QList<QByteArray> rows;
+    if (!fromEnd) {
+        rows = readStatement(Forward, databaseFirst, count);
+        m_rows.store(first, std::move(rows));
+    } else {
+        const int databaseRows = m_rowCount - (m_insertRow >= 0 ? 1 : 0);
+        rows = readStatement(Reversed, qMax(0, databaseRows - databaseFirst - count), count);
+        std::reverse(rows.begin(), rows.end());
+        const int stored = int(rows.size());
+        m_rows.store(end - stored, std::move(rows));
+    }
+    m_decodedRow = -1;
+    m_rows.evict(row, m_current, m_heldRowsLimit);
+}
+
+QList<QByteArray> TQXDataset::readStatement(Direction direction, int offset, int limit, int *read)
+{
+    // Records added here since the opening are shown where they were added; read again
+    // where the statement now gives them they are left out, and as many rows more are read.
+    const int extra = m_keyIndexes.isEmpty() ? 0 : int(m_addedKeys.size());
+    const int asked = limit > INT_MAX - extra ? INT_MAX : limit + extra;
+    QList<QByteArray> page;
+    DatabaseEngine &db = engine();
+    QSqlDatabase connection = db.database();
+    int got = 0;
+    if (!readSqlitePage(connection, direction, offset, asked, page, got)) {
+        got = readDriverPage(connection, StatementOrder::paged(m_statements[direction], m_limited, asked, offset), page);
+    }
+    if (read)
+        *read = got;
+    if (!m_declaredBuilt) {
+        buildDeclaredFields();
+        m_declaredBuilt = true;
+    }
+    if (extra > 0) {
+        page.removeIf([this](const QByteArray &record) { return m_addedKeys.contains(keyOf(record)); });
+    }
+    if (page.size() > limit)
+        page.resize(limit);
+    completePage(page);
+    return page;
+}
+
+bool TQXDataset::readSqlitePage(const QSqlDatabase &connection, Direction direction, int offset, int limit,
+                                QList<QByteArray> &page, int &read)
+{
+    // SQLite directly: text stays UTF-8 from the file to the row store, with no QVariant
+    // per cell and no UTF-16 round trip.
+    sqlite3 *handle = sqliteHandleOf(connection);
+    if (!handle)
+        return false;
+
+    // The page clause goes on the statement itself. Should SQLite then choose to sort the
+    // whole result where the statement alone reads an index in order, the statement is
+    // stepped past the earlier rows instead; where both sort, the LIMIT (a top-N sort) is
+    // the cheaper.
+    const QString &statement = m_statements[direction];
+    if (m_paging[direction] == Paging::Unchosen) {
+        m_paging[direction] = Paging::Limit;
+        if (m_ordered && sortsWholeResult(handle, StatementOrder::paged(statement, m_limited, FirstPageSize, 0))
+            && !sortsWholeResult(handle, statement))
+            m_paging[direction] = Paging::Step;
+    }
+    const bool step = m_paging[direction] == Paging::Step;
+    const QString sql = step ? statement : StatementOrder::paged(statement, m_limited, limit, offset);
+    sqlite3_stmt *prepared = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const auto fail = [&] {
+        const int code = sqlite3_extended_errcode(handle);
+        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(prepared);
+        engine().raise(QSqlError(message, message, QSqlError::StatementError, QString::number(code)));
+    };
+    if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &prepared, nullptr) != SQLITE_OK)
+        fail();
+
+    const int columns = sqlite3_column_count(prepared);
+    int result = sqlite3_step(prepared);
+    for (int skipped = 0; step && result == SQLITE_ROW && skipped < offset; ++skipped)
+        result = sqlite3_step(prepared);
+    if (result != SQLITE_ROW && result != SQLITE_DONE)
+        fail();
+    if (m_fields.empty()) {
+        QStringList names;
+        QList<TQXField::Type> types;
+        for (int i = 0; i < columns; ++i) {
+            names << QString::fromUtf8(sqlite3_column_name(prepared, i));
+            const char *declared = sqlite3_column_decltype(prepared, i);
+            const int stored = result == SQLITE_ROW ? sqlite3_column_type(prepared, i) : SQLITE_NULL;
+            types << typeOfDeclared(names.last(), declared ? QString::fromUtf8(declared) : QString(), stored);
+        }
+        buildFields(names, types);
+    }
+
+    read = 0;
+    RowStore::Writer writer;
+    for (; result == SQLITE_ROW && read < limit; result = read < limit ? sqlite3_step(prepared) : result) {
+        ++read;
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(prepared, i)) {
+            case SQLITE_INTEGER: writer.addInteger(sqlite3_column_int64(prepared, i)); break;
+            case SQLITE_FLOAT: writer.addDouble(sqlite3_column_double(prepared, i)); break;
+            case SQLITE_TEXT: {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(prepared, i));
+                writer.addUtf8(text, sqlite3_column_bytes(prepared, i));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto *data = static_cast<const char *>(sqlite3_column_blob(prepared, i));
+                writer.addBytes(QByteArray(data, sqlite3_column_bytes(prepared, i)));
+                break;
+            }
+            default: writer.addNull(); break;
+            }
+        }
+        page.append(writer.take());
+    }
+    if (result != SQLITE_DONE && result != SQLITE_ROW)
+        fail();
+    sqlite3_finalize(prepared);
+    return true;
+}
+
+int TQXDataset::readDriverPage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page)
+{
+    QSqlQuery query(connection);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        engine().raise(query.lastError());
+    if (m_fields.empty()) {
+        const QSqlRecord record = query.record();
+        QStringList names;
+        QList<TQXField::Type> types;
+        for (int i = 0; i < record.count(); ++i) {
+            // The server folds unquoted identifiers to lower case; the program's names are
+            // upper case, as SQLite gives them back.
+            const QString name = record.fieldName(i);
+            names << (name == name.toLower() ? name.toUpper() : name);
+            types << typeOf(record.field(i));
+        }
+        buildFields(names, types);
+    }
+    const int columns = m_statementColumns;
+    RowStore::Writer writer;
+    int read = 0;
+    while (query.next()) {
+        ++read;
+        for (int i = 0; i < columns; ++i)
+            writer.add(query.value(i));
+        page.append(writer.take());
+    }
+    query.finish();
+    return read;
+}
+
+int TQXDataset::fetchMore()
+{
+    if (!canFetchMore())
+        return 0;
+    // Runs grow with the rows shown, so reading far down costs a few skips rather than
+    // one per page.
+    const int first = m_rowCount;
+    const int limit = runLength(first);
+    int read = 0;
+    QList<QByteArray> rows = readStatement(Forward, databaseRow(first), limit, &read);
+    if (read < limit + (m_keyIndexes.isEmpty() ? 0 : int(m_addedKeys.size()))) {
+        m_countKnown = true;
+        if (m_counter)
+            m_counter->cancel();
+    }
+    const int added = int(rows.size());
+    if (added > 0) {
+        emit rowsInsertStarted(first, first + added - 1);
+        m_rows.store(first, std::move(rows));
+        m_rowCount += added;
+        m_decodedRow = -1;
+        emit rowsInsertFinished();
+        m_rows.evict(first, m_current, m_heldRowsLimit);
+    }
+    return added;
+}
+
+void TQXDataset::fetchAll()
+{
+    learnRowCount();
+}
