@@ -21,8 +21,6 @@
 #include "tselectitemform.h"
 #include "worksheetcells.h"
 
-#include <QListWidget>
-#include <QLabel>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>

@@ -24,7 +24,6 @@
 #include "tselectmoneytypeform.h"
 #include "worksheetcells.h"
 
-#include <QLabel>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>

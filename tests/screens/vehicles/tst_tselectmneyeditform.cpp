@@ -18,7 +18,6 @@
 #include "tselectrepairmneyeditform.h"
 #include "tselectworkmneyeditform.h"
 
-#include <QToolButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
