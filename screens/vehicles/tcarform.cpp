@@ -19,6 +19,7 @@
 #include "tselectcartypeform.h"
 #include "tselectdeptform.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
