@@ -153,7 +153,7 @@ void TQXDataset::open()
     m_sourceOffset = 0;
     m_allFetched = false;
     try {
-        readPage(FirstPageSize);
+        readPage(m_readsWhole ? INT_MAX : FirstPageSize);
     } catch (...) {
         m_rows.clear();
         m_fields.clear();

@@ -118,8 +118,13 @@ void TStatisticsForm::setUpGroupings()
     DSSum2->setDataSet(QySum2);
     DSSum3->setObjectName(QStringLiteral("DSSum3"));
     DSSum3->setDataSet(QySum3);
-    for (GroupingState &grouping : m_groupings)
+    for (GroupingState &grouping : m_groupings) {
         grouping.query->FieldsData = gridFields(grouping);
+        // A group per category, department or vehicle: few rows, and every page of a
+        // grouping would run the whole grouping again. Held whole, the grid's footer sums
+        // the rows held instead of running it once more.
+        grouping.query->setReadsWholeResult(true);
+    }
 }
 
 TFieldsDataArray TStatisticsForm::gridFields(const GroupingState &grouping) const
@@ -369,17 +374,18 @@ bool TStatisticsForm::RunFindDialog()
     FindFormDialog->ImeName = App().ImeName;
     if (!FindFormDialog->Execute())
         return false;
-    m_findCondition = FindFormDialog->AllData()
-                          ? QString()
-                          : QStringLiteral("(") + FindFormDialog->Conditions().join(QString()) + QLatin1Char(')');
-    FindLine->setText(FindLineCaption + FindFormDialog->ConditionText());
-    // Every grouping's result belongs to the previous search now: each runs again, and asks
-    // its order again, when it is shown next.
+    TakeFindResult(FindFormDialog->Conditions(), FindFormDialog->AllData(), FindFormDialog->ConditionText());
+    return true;
+}
+
+void TStatisticsForm::TakeFindResult(const QStringList &conditions, bool allData, const QString &conditionText)
+{
+    m_findCondition = allData ? QString() : QStringLiteral("(") + conditions.join(QString()) + QLatin1Char(')');
+    FindLine->setText(FindLineCaption + conditionText);
     for (GroupingState &grouping : m_groupings) {
         grouping.stale = true;
         grouping.sortTail.clear();
     }
-    return true;
 }
 
 void TStatisticsForm::OpeningSearch()

@@ -70,6 +70,11 @@ public:
     // The condition on the selected category and its subtree (empty for the root).
     QString CategoryCondition() const;
 
+    // What a confirmed search sets: the find condition (the lines concatenated in
+    // parentheses; none for all data) and the condition label "查找条件：" + `conditionText`.
+    // Every grouping's result is stale then: each runs, and asks its order, when shown next.
+    void TakeFindResult(const QStringList &conditions, bool allData, const QString &conditionText);
+
     // The report totals of the last printing, one per summed column, in whole cents.
     const std::vector<qint64> &ReportTotals() const { return m_reportTotals; }
 
