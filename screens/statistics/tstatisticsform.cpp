@@ -133,14 +133,14 @@ TFieldsDataArray TStatisticsForm::gridFields(const GroupingState &grouping) cons
     TFieldsData name;
     name.FieldName = grouping.nameField;
     name.Caption = grouping.nameCaption;
-    name.Width = 24;
+    name.Width = 20;
     name.Footer = QStringLiteral("合计");
     fields.append(name);
     for (const StatisticsAmount &amount : m_setup.amounts) {
         TFieldsData sum;
         sum.FieldName = amount.field;
         sum.Caption = amount.caption;
-        sum.Width = 16;
+        sum.Width = 14;
         sum.DataKind = QStringLiteral("N");
         sum.Footer = QStringLiteral("@Sum");
         fields.append(sum);
