@@ -591,6 +591,36 @@ private slots:
         QVERIFY(cells.isNumber("C2"));
     }
 
+    // The function keys press their buttons only when enabled: without the print right F11
+    // prints nothing; F10 searches; F12 closes the screen with its own close button.
+    void keysFollowRights()
+    {
+        run("UPDATE SYS_RIGHT_TABLE SET PRINT_RIGHT = '否' WHERE PROGRAM_ID = 1");
+        addCategories(Work);
+        addEntries(Work);
+        open(Work, Find::AllData);
+        QVERIFY(!screen->button_print->isEnabled());
+        QVERIFY(!screen->button_analyze->isVisible());
+        QVERIFY(!screen->button_close->isVisible());
+        press(Qt::Key_F11);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!screen->findChild<TPrevForm *>());
+
+        bool searched = false;
+        onModal<TQXFindForm>([&searched](TQXFindForm &form) {
+            searched = true;
+            form.reject();
+        });
+        press(Qt::Key_F10);
+        QTRY_VERIFY(searched);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        press(Qt::Key_F12);
+        QTRY_VERIFY(!screen);
+    }
+
     // 34 rows a page, the totals taking the last one's place: 10 and 33 groups print on one
     // page (with blank ruled rows up to the totals), 34 on two.
     void reportPages_data()
