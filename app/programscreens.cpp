@@ -5,8 +5,10 @@
 #include "tcarawakeform.h"
 #include "tcarform.h"
 #include "tcarrepairform.h"
+#include "tcarrepairqueryform.h"
 #include "tcartypeform.h"
 #include "tcarworkform.h"
+#include "tcarworkqueryform.h"
 #include "tcarworktypeform.h"
 #include "tdatarebuildform.h"
 #include "tdeletedataform.h"
@@ -14,6 +16,7 @@
 #include "tpasswordchangeform.h"
 #include "tuserform.h"
 #include "tmoneyintooutform.h"
+#include "tmoneyintooutqueryform.h"
 #include "tmoneyintoouttypeform.h"
 #include "toperationmanform.h"
 #include "trepairtypeform.h"
@@ -42,6 +45,12 @@ void RegisterProgramScreens(ScreenRegistry &registry)
         screen->AtStartUp = request.atStartUp;
         return screen;
     });
+    registry.add(QStringLiteral("CarWorkQueryForm"),
+                 [](const ScreenRequest &request) -> QWidget * { return new TCarWorkQueryForm(request.owner); });
+    registry.add(QStringLiteral("CarRepairQueryForm"),
+                 [](const ScreenRequest &request) -> QWidget * { return new TCarRepairQueryForm(request.owner); });
+    registry.add(QStringLiteral("MoneyIntoOutQueryForm"),
+                 [](const ScreenRequest &request) -> QWidget * { return new TMoneyIntoOutQueryForm(request.owner); });
     registry.add(QStringLiteral("CarTypeForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TCarTypeForm(request.owner); });
     registry.add(QStringLiteral("CarWorkTypeForm"),

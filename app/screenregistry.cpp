@@ -10,6 +10,11 @@ bool ScreenRegistry::contains(const QString &name) const
     return m_factories.contains(name);
 }
 
+void ScreenRegistry::remove(const QString &name)
+{
+    m_factories.remove(name);
+}
+
 QWidget *ScreenRegistry::create(const QString &name, const ScreenRequest &request) const
 {
     const auto factory = m_factories.constFind(name);

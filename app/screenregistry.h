@@ -29,6 +29,8 @@ class ScreenRegistry
 public:
     void add(const QString &name, ScreenFactory factory);
     bool contains(const QString &name) const;
+    // Forgets the screen registered under the name (its command then says "该功能尚未提供").
+    void remove(const QString &name);
     // The new screen, or null when none is registered under the name.
     QWidget *create(const QString &name, const ScreenRequest &request) const;
 

@@ -137,6 +137,12 @@ public:
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
 
+    // Read every row of the statement when it opens, in one statement, instead of a page at
+    // a time: for results known to be small whose every page would cost the whole statement
+    // again (a grouping). Takes effect at the next opening.
+    void setReadsWholeResult(bool whole) { m_readsWhole = whole; }
+    bool readsWholeResult() const { return m_readsWhole; }
+
     // The number of rows of the statement, exact without reading them all.
     int recordCount();
     // COALESCE(SUM(field), 0) over the whole statement for each named field.
@@ -321,4 +327,5 @@ private:
     std::vector<Calculated> m_calculated;
     int m_statementColumns = 0;    // cells the statement gives per row
     bool m_declaredBuilt = false;  // the declared fields of this opening exist
+    bool m_readsWhole = false;     // the first page is the whole result
 };

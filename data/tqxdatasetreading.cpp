@@ -135,10 +135,11 @@ void TQXDataset::open()
     m_holdsEveryRow = false;
     try {
         int read = 0;
-        QList<QByteArray> rows = readStatement(Forward, 0, FirstPageSize, &read);
+        const int first = m_readsWhole ? INT_MAX : FirstPageSize;
+        QList<QByteArray> rows = readStatement(Forward, 0, first, &read);
         m_rowCount = int(rows.size());
         m_rows.store(0, std::move(rows));
-        if (read < FirstPageSize)
+        if (read < first)
             m_countKnown = m_holdsEveryRow = true;
     } catch (...) {
         forgetRows();

@@ -5,6 +5,8 @@
 #include "messageservice.h"
 #include "tqxdataset.h"
 
+#include <QWidget>
+
 void StepToPrior(QWidget *screen, TQXDataset &data)
 {
     data.prior();

@@ -2,7 +2,7 @@
 
 #include "fieldbinding.h"
 #include "recordcommands.h"
-#include "tagproperty.h"
+#include "toolbarbuttons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,47 +13,6 @@
 
 namespace {
 
-QWidget *makeToolBar(QFrame *coolBar)
-{
-    auto *bar = new QWidget(coolBar);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    // Takes the focus from code only (on show and before a save), never by Tab.
-    bar->setFocusPolicy(Qt::NoFocus);
-    auto *coolLayout = new QHBoxLayout(coolBar);
-    coolLayout->setContentsMargins(2, 2, 2, 2);
-    coolLayout->addWidget(bar);
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return bar;
-}
-
-QFrame *makeCoolBar(QWidget *screen)
-{
-    auto *coolBar = new QFrame(screen);
-    coolBar->setObjectName(QStringLiteral("CoolBar1"));
-    coolBar->setFrameShape(QFrame::StyledPanel);
-    coolBar->setFrameShadow(QFrame::Raised);
-    return coolBar;
-}
-
-QToolButton *makeButton(QWidget *bar, const char *name, const QString &caption, const QIcon &icon, bool visible, int tag)
-{
-    auto *button = new QToolButton(bar);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setIcon(icon);
-    button->setIconSize(QSize(24, 24));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setFixedSize(49, 51);
-    button->setFocusPolicy(Qt::NoFocus);
-    SetTag(button, tag);
-    static_cast<QHBoxLayout *>(bar->layout())->addWidget(button);
-    button->setVisible(visible);
-    return button;
-}
-
 QIcon standardIcon(const QWidget *screen, QStyle::StandardPixmap pixmap)
 {
     return screen->style()->standardIcon(pixmap);
@@ -62,32 +21,32 @@ QIcon standardIcon(const QWidget *screen, QStyle::StandardPixmap pixmap)
 } // namespace
 
 TQXAppForm::TQXAppForm(QWidget *owner)
-    : TQXBaseForm(owner), CoolBar1(makeCoolBar(this)), ToolBar1(makeToolBar(CoolBar1)),
-      button_add(makeButton(ToolBar1, "button_add", QStringLiteral("增加F5"), standardIcon(this, QStyle::SP_FileIcon), true, 0)),
-      button_edit(makeButton(ToolBar1, "button_edit", QStringLiteral("编辑F6"),
+    : TQXBaseForm(owner), CoolBar1(MakeCoolBar(this)), ToolBar1(MakeToolBar(CoolBar1)),
+      button_add(MakeToolButton(ToolBar1, "button_add", QStringLiteral("增加F5"), standardIcon(this, QStyle::SP_FileIcon), true, 0)),
+      button_edit(MakeToolButton(ToolBar1, "button_edit", QStringLiteral("编辑F6"),
                              standardIcon(this, QStyle::SP_FileDialogDetailedView), true, 0)),
-      button_delete(makeButton(ToolBar1, "button_delete", QStringLiteral("删除F7"), standardIcon(this, QStyle::SP_TrashIcon), true, 0)),
-      button_save(makeButton(ToolBar1, "button_save", QStringLiteral("保存F8"), standardIcon(this, QStyle::SP_DialogSaveButton), true, 0)),
-      button_cancel(makeButton(ToolBar1, "button_cancel", QStringLiteral("取消F9"),
+      button_delete(MakeToolButton(ToolBar1, "button_delete", QStringLiteral("删除F7"), standardIcon(this, QStyle::SP_TrashIcon), true, 0)),
+      button_save(MakeToolButton(ToolBar1, "button_save", QStringLiteral("保存F8"), standardIcon(this, QStyle::SP_DialogSaveButton), true, 0)),
+      button_cancel(MakeToolButton(ToolBar1, "button_cancel", QStringLiteral("取消F9"),
                                standardIcon(this, QStyle::SP_DialogCancelButton), true, 0)),
-      button_find(makeButton(ToolBar1, "button_find", QStringLiteral("查找F10"),
+      button_find(MakeToolButton(ToolBar1, "button_find", QStringLiteral("查找F10"),
                              standardIcon(this, QStyle::SP_FileDialogContentsView), true, 0)),
-      button_First(makeButton(ToolBar1, "button_First", QStringLiteral("头一条"),
+      button_First(MakeToolButton(ToolBar1, "button_First", QStringLiteral("头一条"),
                               standardIcon(this, QStyle::SP_MediaSkipBackward), false, 0)),
-      button_Prior(makeButton(ToolBar1, "button_Prior", QStringLiteral("前一条 "),
+      button_Prior(MakeToolButton(ToolBar1, "button_Prior", QStringLiteral("前一条 "),
                               standardIcon(this, QStyle::SP_MediaSeekBackward), false, 0)),
-      button_next(makeButton(ToolBar1, "button_next", QStringLiteral("下一条"),
+      button_next(MakeToolButton(ToolBar1, "button_next", QStringLiteral("下一条"),
                              standardIcon(this, QStyle::SP_MediaSeekForward), false, 0)),
-      button_Last(makeButton(ToolBar1, "button_Last", QStringLiteral("末一条"),
+      button_Last(MakeToolButton(ToolBar1, "button_Last", QStringLiteral("末一条"),
                              standardIcon(this, QStyle::SP_MediaSkipForward), false, 0)),
-      Button_Other(makeButton(ToolBar1, "Button_Other", QStringLiteral("补充"),
+      Button_Other(MakeToolButton(ToolBar1, "Button_Other", QStringLiteral("补充"),
                               standardIcon(this, QStyle::SP_FileDialogInfoView), false, 0)),
-      button_check(makeButton(ToolBar1, "button_check", QStringLiteral("确认"),
+      button_check(MakeToolButton(ToolBar1, "button_check", QStringLiteral("确认"),
                               standardIcon(this, QStyle::SP_DialogApplyButton), true, 1)),
-      button_print(makeButton(ToolBar1, "button_print", QStringLiteral("打印F11"),
+      button_print(MakeToolButton(ToolBar1, "button_print", QStringLiteral("打印F11"),
                               QIcon::fromTheme(QStringLiteral("document-print"), standardIcon(this, QStyle::SP_ComputerIcon)),
                               true, 0)),
-      button_close(makeButton(ToolBar1, "button_close", QStringLiteral("关闭F12"),
+      button_close(MakeToolButton(ToolBar1, "button_close", QStringLiteral("关闭F12"),
                               standardIcon(this, QStyle::SP_DialogCloseButton), true, 1)),
       m_layout(new QVBoxLayout(this))
 {

@@ -396,6 +396,10 @@ void TQXNDBGrid::aggregateAll(const FooterPlan &plan)
     m_totalsFields = plan.sumFields;
     const QString sql = FooterAggregateSql(ds->sql(), plan.sumFields);
     try {
+        if (ds->holdsEveryRow() && totalsFromRows(plan)) {
+            showTotals(plan);
+            return;
+        }
         if (ds->holdsEveryRow()) {
             // Every row was read already: the aggregate costs no more than that read did.
             QSqlQuery result = DatabaseEngine::byName(ds->databaseName()).run(sql);
@@ -416,6 +420,27 @@ void TQXNDBGrid::aggregateAll(const FooterPlan &plan)
     } catch (...) {
         HandleCurrentException(this);
     }
+}
+
+bool TQXNDBGrid::totalsFromRows(const FooterPlan &plan)
+{
+    TQXDataset *ds = dataSet();
+    QList<int> columns;
+    for (const QString &name : plan.sumFields) {
+        const TQXField *field = ds->findField(name);
+        if (!field)
+            return false;
+        columns << field->index();
+    }
+    FooterTotals totals;
+    totals.count = ds->loadedRowCount();
+    totals.sums = QList<qint64>(columns.size(), 0);
+    for (int row = 0; row < ds->loadedRowCount(); ++row) {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            totals.sums[i] += FooterTotals::scaled(ds->value(row, columns.at(i)));
+    }
+    m_totals = totals;
+    return true;
 }
 
 void TQXNDBGrid::totalsArrived(quint64, const QVariantList &values)

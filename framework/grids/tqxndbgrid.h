@@ -132,6 +132,10 @@ private:
     };
     FooterPlan footerPlan() const;
     void aggregateAll(const FooterPlan &plan);
+    // Every row of the statement is held: the figures are those rows' count and sums (in
+    // ten-thousandths, as an aggregate gives them), with no statement. False when a summed
+    // field is no field of the dataset.
+    bool totalsFromRows(const FooterPlan &plan);
     bool adjustTo(const TQXQuery &query, const FooterPlan &plan);
     void showTotals(const FooterPlan &plan);
     void totalsArrived(quint64 ticket, const QVariantList &values);

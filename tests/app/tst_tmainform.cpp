@@ -340,6 +340,9 @@ void TestTMainForm::unregisteredScreenOpensNothing()
     grant(Vehicles, QStringLiteral("车辆工作任务管理"), QStringLiteral("否"));
     grant(System, QStringLiteral("过时数据删除"), QStringLiteral("是"));
     TMainForm form;  // only the program's own registrations
+    // Every screen command has its screen: one taken away stands for a screen the program lacks.
+    QVERIFY(form.screens().contains(QStringLiteral("MoneyIntoOutQueryForm")));
+    form.screens().remove(QStringLiteral("MoneyIntoOutQueryForm"));
     // The deletion screen is one of them; a factory that makes nothing stands for a missing one.
     form.screens().add(QStringLiteral("DeleteDataForm"), [](const ScreenRequest &) -> QWidget * { return nullptr; });
 
