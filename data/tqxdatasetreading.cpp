@@ -15,6 +15,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
+#include <QHash>
+#include <QMutex>
+#include <QPair>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -395,10 +398,22 @@ bool TQXDataset::readSqlitePage(const QSqlDatabase &connection, Direction direct
     // the cheaper.
     const QString &statement = m_statements[direction];
     if (m_paging[direction] == Paging::Unchosen) {
-        m_paging[direction] = Paging::Limit;
-        if (m_ordered && sortsWholeResult(handle, StatementOrder::paged(statement, m_limited, FirstPageSize, 0))
-            && !sortsWholeResult(handle, statement))
-            m_paging[direction] = Paging::Step;
+        // The plans are asked once per connection and statement: a list reopened with the
+        // same statement (each search, each refresh) does not pay for them again.
+        // Either choice reads the right rows; only the speed depends on it.
+        static QMutex mutex;
+        static QHash<QPair<const void *, QString>, bool> stepped;
+        const QPair<const void *, QString> key(handle, statement);
+        QMutexLocker lock(&mutex);
+        auto known = stepped.constFind(key);
+        if (known == stepped.cend()) {
+            const bool step = m_ordered && sortsWholeResult(handle, StatementOrder::paged(statement, m_limited, FirstPageSize, 0))
+                && !sortsWholeResult(handle, statement);
+            if (stepped.size() > 512)
+                stepped.clear();
+            known = stepped.insert(key, step);
+        }
+        m_paging[direction] = *known ? Paging::Step : Paging::Limit;
     }
     const bool step = m_paging[direction] == Paging::Step;
     const QString sql = step ? statement : StatementOrder::paged(statement, m_limited, limit, offset);

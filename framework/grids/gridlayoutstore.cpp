@@ -64,6 +64,10 @@ void GridLayoutStore::Load()
 {
     if (!isEnabled() || !m_columns.isEmpty())
         return;
+    // A grid without a saved layout would otherwise ask again at every open of its query.
+    const QString source = TableName + QLatin1Char(' ') + ownerCondition();
+    if (source == m_readFrom)
+        return;
     const QString columns = KeepOrder ? QStringLiteral("SELECT FIELD_WIDTH,FIELD_NAME,FIELD_ORDER FROM ")
                                       : QStringLiteral("SELECT FIELD_WIDTH,FIELD_NAME FROM ");
     const auto rows = OpenSQL(DataBaseName, columns + TableName + QStringLiteral(" WHERE ") + ownerCondition()
@@ -77,6 +81,7 @@ void GridLayoutStore::Load()
         m_columns << column;
         m_loaded << column;
     }
+    m_readFrom = source;
 }
 
 void GridLayoutStore::ApplyTo(TFieldsDataArray &fields)
@@ -213,4 +218,5 @@ void GridLayoutStore::Clear()
 {
     m_columns.clear();
     m_loaded.clear();
+    m_readFrom.clear();
 }

@@ -72,5 +72,6 @@ private:
 
     QList<GridLayoutColumn> m_columns;
     QList<GridLayoutColumn> m_loaded;
+    QString m_readFrom;  // the table and owner last read: an empty layout is not read again
     bool m_defaultsRestored = false;
 };
