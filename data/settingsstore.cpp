@@ -1,5 +1,6 @@
 #include "settingsstore.h"
 
+#include "filemodes.h"
 #include "messageservice.h"
 
 #include <QDir>
@@ -38,13 +39,38 @@ QString SettingsStore::read(const QString &name, bool *ok)
 
 bool SettingsStore::write(const QString &name, const QString &value)
 {
-    QDir().mkpath(QFileInfo(fileName()).absolutePath());
+    FileModes::makeFolder(QFileInfo(fileName()).absolutePath());
     QSettings settings(fileName(), QSettings::IniFormat);
     if (settings.status() != QSettings::NoError || !settings.isWritable())
         return false;
     settings.setValue(keyOf(name), value);
     settings.sync();
+    // Later writes keep the mode of the file they replace.
+    tighten();
     return settings.status() == QSettings::NoError;
+}
+
+QString SettingsStore::problemWith(const QString &name)
+{
+    const QString file = fileName();
+    const QFileInfo info(file);
+    if (!info.exists())
+        return QStringLiteral("设置文件不存在: %1").arg(file);
+    QSettings settings(file, QSettings::IniFormat);
+    switch (settings.status()) {
+    case QSettings::AccessError: return QStringLiteral("没有读取设置文件的权限: %1").arg(file);
+    case QSettings::FormatError: return QStringLiteral("设置文件已损坏, 不能读取: %1").arg(file);
+    case QSettings::NoError: break;
+    }
+    if (settings.value(keyOf(name)).toString().trimmed().isEmpty())
+        return QStringLiteral("设置文件中没有 %1 的设置: %2").arg(name, file);
+    return QString();
+}
+
+void SettingsStore::tighten()
+{
+    if (QFileInfo(fileName()).isFile() && QFileInfo(fileName()).isWritable())
+        FileModes::applyTo(fileName());
 }
 
 bool SettingsStore::remove(const QString &name)

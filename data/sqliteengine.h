@@ -7,7 +7,8 @@
 // Every connection registers gbk_width(), turns on foreign keys and WAL, and waits for other
 // writers instead of failing at once. Opening a file upgrades it to this version's layout
 // (SqliteSchemaUpgrade) and guards the program's writes to the declared text widths
-// (SqliteWidthGuard); the file itself needs nothing of the program.
+// (SqliteWidthGuard); the file itself needs nothing of the program. Before a file is opened
+// for writing it is checked read-only (SqliteFileCheck), so an unusable file stays as it was.
 class SqliteEngine final : public DatabaseEngine
 {
 public:
@@ -28,6 +29,12 @@ public:
 
     [[noreturn]] void raise(const QSqlError &error) const override;
 
+    // How long a statement waits for another connection's write lock before it fails
+    // (EngineCondition::TablesOpen); statements of the main thread keep the windows alive
+    // meanwhile (LockWait).
+    static constexpr int DefaultLockWait = 10000;
+    void setLockWait(int milliseconds) { m_lockWait.timeout = milliseconds; }
+
     QStringList tableNames() override;
     QList<ColumnInfo> columns(const QString &table) override;
     void pack() override;
@@ -43,12 +50,22 @@ public:
     // connection holds the file. The next connection turns WAL on again.
     void requireSoleConnection();
 
+    struct LockWaitState
+    {
+        int timeout = DefaultLockWait;
+        qint64 since = 0;  // when the current wait began (monotonic milliseconds)
+    };
+
 protected:
     void openConnection() override;
+    // Takes the write lock at once (BEGIN IMMEDIATE), so that the lock wait applies to the
+    // whole write instead of failing when a reading transaction has to become a writing one.
+    void beginTransaction() override;
 
 private:
     void openFile(bool create);
 
     QString m_dataDir;
     SqliteDialect m_dialect;
+    LockWaitState m_lockWait;
 };
