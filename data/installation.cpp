@@ -66,6 +66,7 @@ void Installation::createDatabase(const QString &dataDir)
         SqliteEngine::createFile(build.path());
         {
             SqliteEngine engine(QStringLiteral("install:") + dataDir, build.path());
+            engine.openCreated();
             {
                 DatabaseEngine::Transaction transaction(engine);
                 for (const QString &statement : SchemaDefinition::shipped().sqliteStatements())

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -56,7 +58,22 @@ QString SettingsStore::problemWith(const QString &name)
     const QFileInfo info(file);
     if (!info.exists())
         return QStringLiteral("设置文件不存在: %1").arg(file);
-    QSettings settings(file, QSettings::IniFormat);
+    QFile original(file);
+    if (!original.open(QIODevice::ReadOnly))
+        return QStringLiteral("没有读取设置文件的权限: %1").arg(file);
+    // The program writes UTF-8 text; other bytes are damage, even where Qt's reader gets
+    // through them.
+    const QByteArray bytes = original.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    utf8.decode(bytes);
+    if (utf8.hasError() || bytes.contains('\0'))
+        return QStringLiteral("设置文件已损坏, 不能读取: %1").arg(file);
+    // Qt keeps what it parsed of a file per process and tells the format error only once:
+    // a private copy is parsed afresh.
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(bytes) < 0 || !copy.flush())
+        return QStringLiteral("不能读取设置文件: %1").arg(file);
+    QSettings settings(copy.fileName(), QSettings::IniFormat);
     switch (settings.status()) {
     case QSettings::AccessError: return QStringLiteral("没有读取设置文件的权限: %1").arg(file);
     case QSettings::FormatError: return QStringLiteral("设置文件已损坏, 不能读取: %1").arg(file);

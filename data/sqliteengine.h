@@ -20,6 +20,9 @@ public:
     static QString filePath(const QString &dataDir);
     // Creates an empty database file (no tables); raises when it exists or cannot be made.
     static void createFile(const QString &dataDir);
+    // Connects to a file that createFile has just made, which has no tables yet and so
+    // would not pass the check before opening (the installer fills it).
+    void openCreated() { openFile(true); }
     // Registers the program's SQL functions (gbk_width, which the width guard uses) on a
     // connection opened with the SQLite C API; `handle` is its sqlite3*.
     static void registerFunctions(void *handle);

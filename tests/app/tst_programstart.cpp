@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -271,8 +272,9 @@ void TestProgramStart::damagedSettingsFile()
     TestDatabase db(TestDatabase::currentBackend());
     ScriptedMessages messages;
     QByteArray garbage(4096, Qt::Uninitialized);
-    for (int i = 0; i < garbage.size(); ++i)
-        garbage[i] = char((i * 7919 + 13) % 251);
+    QRandomGenerator random(20240501);
+    for (char &byte : garbage)
+        byte = char(random.bounded(256));
     {
         QFile settings(SettingsStore::fileName());
         QVERIFY(settings.open(QIODevice::WriteOnly));

@@ -41,8 +41,13 @@ QMap<QString, int> modesAfterUse(const QString &dir, mode_t mask, int folderMode
         modes.insert("database", modeOf(path));
         modes.insert("wal", modeOf(path + "-wal"));
         modes.insert("shm", modeOf(path + "-shm"));
+        const QString picked = QFileInfo(dir).absolutePath() + "/picked.pdf";
+        QFile pickedFile(picked);
+        if (pickedFile.open(QIODevice::WriteOnly))
+            pickedFile.write("%PDF-1.4");
+        pickedFile.close();
         AttachmentStore store(dir);
-        if (store.Stage(QFINDTESTDATA("tst_filemodes.cpp")) == AttachmentStore::Outcome::Done && store.Commit("B001"))
+        if (store.Stage(picked) == AttachmentStore::Outcome::Done && store.Commit("B001"))
             modes.insert("attachment", modeOf(store.StoredPath("B001")));
         modes.insert("settings", modeOf(SettingsStore::fileName()));
         engine.disconnect();

@@ -47,10 +47,12 @@ QByteArray bytesOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The files an unfinished database was moved aside to.
+// The database files moved aside as unfinished (their journals go along with them).
 QStringList movedAside(const QString &dataDir)
 {
-    return QDir(dataDir).entryList({SqliteEngine::fileName() + ".unfinished-*"}, QDir::Files);
+    QStringList files = QDir(dataDir).entryList({SqliteEngine::fileName() + ".unfinished-*"}, QDir::Files);
+    files.removeIf([](const QString &name) { return name.endsWith("-wal") || name.endsWith("-shm"); });
+    return files;
 }
 
 } // namespace
