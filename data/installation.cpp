@@ -143,6 +143,7 @@ bool Installation::install(const QString &dataDir, QString *error)
                     *error = found.explanation;
                 return false;
             }
+            FileModes::tightenFolder(dir);
         }
     } catch (const AppError &failure) {
         const auto *engine = dynamic_cast<const EngineError *>(&failure);

@@ -64,7 +64,8 @@ QString explanationOf(int code, const QString &dataDir)
     case SQLITE_READONLY:
         return QStringLiteral("数据文件或数据目录是只读的, 不能写入: %1").arg(path);
     case SQLITE_IOERR:
-        return QStringLiteral("读写数据文件时出错 (磁盘故障或磁盘已满): %1").arg(path);
+        // The file may be the data file or a copy being written elsewhere (a backup).
+        return QStringLiteral("读写文件时出错 (磁盘已满或磁盘故障)");
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         return QStringLiteral("不能打开数据文件: %1").arg(path);
