@@ -14,14 +14,15 @@ LineEditBinding::LineEditBinding(QLineEdit *edit)
 {
     QObject::connect(edit, &QLineEdit::textChanged, m_binding, &FieldBinding::textChanged);
     QObject::connect(edit, &QLineEdit::textEdited, m_binding, &FieldBinding::textChangedByUser);
-    // Typing stops at the column's width, counted as the save counts it. A validator of the
-    // screen's own is kept.
-    QObject::connect(m_binding, &FieldBinding::refreshed, edit, [edit, binding = m_binding] {
+    KeepWithinColumnWidth(edit, m_binding);
+}
+
+void KeepWithinColumnWidth(QLineEdit *edit, FieldBinding *binding)
+{
+    QObject::connect(binding, &FieldBinding::refreshed, edit, [edit, binding] {
         const int width = binding->columnWidth();
         auto *limit = qobject_cast<const GbkLengthValidator *>(edit->validator());
-        if (edit->validator() && !limit)
-            return;
-        if (limit && limit->maxWidth() == width)
+        if ((edit->validator() && !limit) || (limit && limit->maxWidth() == width))
             return;
         edit->setValidator(width > 0 ? new GbkLengthValidator(width, limit && limit->upperCase(), edit) : nullptr);
         if (limit)

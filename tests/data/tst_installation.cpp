@@ -291,6 +291,7 @@ private slots:
             QCOMPARE(contentsOf(dataDir), reference);
             QVERIFY(movedAside(dataDir).isEmpty());
         }
+        qInfo("%d of 16 installs were cut short", cutShort);
         QVERIFY(cutShort >= 4);
     }
 

@@ -2,6 +2,7 @@
 #include "cartypetestform.h"
 #include "dbhelpers.h"
 #include "gbkwidth.h"
+#include "tqxdbcombobox.h"
 #include "schemadefinition.h"
 #include "screenfixture.h"
 #include "screenmessages.h"
@@ -159,6 +160,13 @@ private slots:
         QCOMPARE(gbkWidth(s.DBMemoNote->toPlainText()), noteWidth - 1);
         type("b");
         QCOMPARE(gbkWidth(s.DBMemoNote->toPlainText()), noteWidth);
+        // A drop-down list that accepts typing, likewise.
+        auto *combo = new TQXDBComboBox(s.DS, "EDIT_NAME", s.Panel1);
+        combo->show();
+        combo->setFocus();
+        const int editWidth = SchemaDefinition::shipped().column("QX_CAR_TYPE_TABLE", "EDIT_NAME")->width;
+        type(QString(editWidth, QChar(u'张')));
+        QCOMPARE(combo->currentText(), QString(editWidth / 2, QChar(u'张')));
         press(Qt::Key_F8);
         QCOMPARE(s.Query->state(), TQXDataset::State::Browse);
         QVERIFY(messages->all.isEmpty());
