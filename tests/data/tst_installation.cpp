@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <limits>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -253,18 +254,22 @@ private slots:
     // under the database's name or a complete database, and a rerun always ends with one.
     void killedInstallIsFinishedByARerun()
     {
+        // How long a whole install takes once the program's files are in the cache.
         QTemporaryDir fresh;
-        QElapsedTimer clock;
-        clock.start();
-        QProcess whole;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("RUVELO_SETTINGS", fresh.filePath("settings.ini"));
-        environment.insert(InstallHelperVariable, fresh.filePath("data"));
-        whole.setProcessEnvironment(environment);
-        whole.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(whole.waitForFinished(60000));
-        QCOMPARE(whole.exitCode(), 0);
-        const qint64 takes = clock.elapsed();
+        qint64 takes = std::numeric_limits<qint64>::max();
+        for (const char *name : {"first", "data"}) {
+            QElapsedTimer clock;
+            clock.start();
+            QProcess whole;
+            environment.insert("RUVELO_SETTINGS", fresh.filePath("settings.ini"));
+            environment.insert(InstallHelperVariable, fresh.filePath(name));
+            whole.setProcessEnvironment(environment);
+            whole.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(whole.waitForFinished(60000));
+            QCOMPARE(whole.exitCode(), 0);
+            takes = std::min(takes, clock.elapsed());
+        }
         const QString reference = contentsOf(fresh.filePath("data"));
 
         int cutShort = 0;
