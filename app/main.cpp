@@ -1,5 +1,6 @@
 #include "commandline.h"
 #include "guardedapplication.h"
+#include "lockwaitindicator.h"
 #include "programstart.h"
 #include "widgetmessageservice.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
 
     WidgetMessageService messages;
     MessageService::install(&messages);
+    LockWaitIndicator lockWait;
 
     ProgramStart start;
     int result = 0;

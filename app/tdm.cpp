@@ -18,10 +18,12 @@ const QString AliasMissingMessage = QStringLiteral(
 TDM::TDM()
 {
     if (!AliasExists(MainAliasName)) {
-        ShowWarning(AliasMissingMessage);
+        // What is wrong with the settings file stands on a line of its own.
+        ShowWarning(AliasMissingMessage + QLatin1Char('\n') + SettingsStore::problemWith(MainAliasName));
         m_aliasMissing = true;
         return;
     }
+    SettingsStore::tighten();
     DatabaseEngine::add(CreateEngine(MainDatabaseName, GetAliasPath(MainAliasName)));
 }
 

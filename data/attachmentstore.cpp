@@ -1,5 +1,6 @@
 #include "attachmentstore.h"
 
+#include "filemodes.h"
 #include "sqliteengine.h"
 
 #include <QDateTime>
@@ -63,7 +64,8 @@ bool copyContents(int from, int to, int &error)
     }
 }
 
-// Copies `source` to a new staged file in `directory`, owner read/write only; its path in
+// Copies `source` to a new staged file in `directory`, with the mode of the folder's files
+// (FileModes: owner read/write, or the group's too in a shared folder); its path in
 // `staged`. An empty source is refused unless `emptyAllowed`.
 AttachmentStore::Outcome copyToStaged(const QString &source, const QString &directory, QString &staged, bool emptyAllowed)
 {
@@ -84,7 +86,7 @@ AttachmentStore::Outcome copyToStaged(const QString &source, const QString &dire
     int error = 0;
     if (!copyContents(from.handle(), to.handle(), error))
         return writeFailure(error) ? Outcome::WriteFailed : Outcome::SourceUnreadable;
-    if (::fchmod(to.handle(), S_IRUSR | S_IWUSR) != 0)
+    if (!FileModes::applyTo(to.handle(), directory))
         return Outcome::WriteFailed;
     staged = to.fileName();
     to.setAutoRemove(false);

@@ -103,11 +103,16 @@ QSqlQuery DatabaseEngine::run(const QString &sql, const QVariantList &values)
     return query;
 }
 
+void DatabaseEngine::beginTransaction()
+{
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        raise(db.lastError());
+}
+
 DatabaseEngine::Transaction::Transaction(DatabaseEngine &engine) : m_engine(engine)
 {
-    QSqlDatabase db = engine.database();
-    if (!db.transaction())
-        engine.raise(db.lastError());
+    engine.beginTransaction();
     m_open = true;
 }
 

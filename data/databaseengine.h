@@ -121,6 +121,8 @@ protected:
     explicit DatabaseEngine(QString databaseName);
     // Opens the connection named databaseName(); raises on failure.
     virtual void openConnection() = 0;
+    // Starts a transaction that will write; raises on failure.
+    virtual void beginTransaction();
     QString m_upgradeNotice;
 
 private:

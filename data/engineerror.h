@@ -39,6 +39,16 @@ public:
     // The engine's own result code (SQLite extended result code, or 0 when not known).
     int engineCode() const { return m_engineCode; }
     const EngineErrorEntry &entry() const { return m_entry; }
+    // A line in plain Chinese that names the cause and the file or folder concerned (for
+    // example that another copy of the program holds the write lock, or that the data file
+    // is empty); shown on a line of its own under the condition's message. Empty when the
+    // engine's own text is all there is.
+    const QString &explanation() const { return m_explanation; }
+    EngineError &explain(const QString &line)
+    {
+        m_explanation = line;
+        return *this;
+    }
 
     // The category and subcode a condition is reported with.
     static void codesFor(EngineCondition condition, int &category, int &subcode);
@@ -47,4 +57,5 @@ private:
     EngineCondition m_condition;
     int m_engineCode;
     EngineErrorEntry m_entry;
+    QString m_explanation;
 };

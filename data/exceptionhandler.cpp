@@ -30,7 +30,7 @@ void handleEngineError(const EngineError &failure)
     const EngineErrorEntry &entry = failure.entry();
     text = entry.message + QLatin1Char('\r');
     details = QStringLiteral("ErrorCode: (%1,%2,%3,%4)").arg(entry.code).arg(entry.category).arg(entry.subcode).arg(entry.nativeCode);
-    TranslateEngineError(entry);
+    TranslateEngineError(entry, failure.explanation());
     ShowErrorOnce(failure.kindName() + QLatin1Char(':') + details + QLatin1Char('\t') + text);
 }
 
@@ -53,19 +53,30 @@ bool ErrorShown()
     return errorShown;
 }
 
-void TranslateEngineError(const EngineErrorEntry &entry)
+void TranslateEngineError(const EngineErrorEntry &entry, const QString &explanation)
 {
+    const auto withLine = [&explanation](const QString &message) {
+        return explanation.isEmpty() ? message : message + QLatin1Char('\n') + explanation;
+    };
     errorShown = true;
     if (entry.nativeCode == 0) {
         for (const Translation &t : translations) {
             if (t.code == entry.code && t.category == entry.category && t.subcode == entry.subcode) {
-                ShowWarning(QString::fromUtf8(t.message));
+                ShowWarning(withLine(QString::fromUtf8(t.message)));
                 return;
             }
         }
     }
-    ShowWarning(QStringLiteral("数据库操作错误"));
+    ShowWarning(withLine(QStringLiteral("数据库操作错误")));
     errorShown = false;
+}
+
+QString WithExplanation(const QString &message, const std::exception &failure)
+{
+    const auto *engine = dynamic_cast<const EngineError *>(&failure);
+    if (!engine || engine->explanation().isEmpty())
+        return message;
+    return message + QLatin1Char('\n') + engine->explanation();
 }
 
 void ShowErrorOnce(const QString &text)

@@ -7,35 +7,93 @@
 #include "engineerror.h"
 #include "postgresengine.h"
 #include "sqliteengine.h"
+#include "sqlitefilecheck.h"
 #include "sqliteschemaupgrade.h"
+#include "filemodes.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <unistd.h>
+
+namespace {
+
+// The folder in the target folder that a database is built in before it is put in place.
+const QString BuildFolder = QStringLiteral(".ruvelo-install");
+
+bool flushToDisk(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && ::fsync(file.handle()) == 0;
+}
+
+// Moves a database file that was never made complete (with its journals) out of the way
+// under a name of its own; it is kept, never deleted. Returns the new name.
+QString moveAside(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    QString aside = path + QStringLiteral(".unfinished-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".unfinished-%1-%2").arg(stamp).arg(n);
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        if (QFileInfo::exists(path + suffix))
+            QFile::rename(path + suffix, aside + suffix);
+    }
+    if (!QFile::rename(path, aside))
+        throw EngineError(EngineCondition::Other, QStringLiteral("Cannot move %1 aside").arg(path))
+            .explain(QStringLiteral("不能把没有建成的数据文件移开: %1").arg(path));
+    return aside;
+}
+
+} // namespace
 
 void Installation::createDatabase(const QString &dataDir)
 {
-    SqliteEngine::createFile(dataDir);
+    const QString path = SqliteEngine::filePath(dataDir);
+    if (QFileInfo::exists(path))
+        throw EngineError(EngineCondition::Other, QStringLiteral("The database file already exists: %1").arg(path));
+    if (!FileModes::makeFolder(dataDir))
+        throw EngineError(EngineCondition::OpenFailed, QStringLiteral("Cannot create the directory %1").arg(dataDir))
+            .explain(QStringLiteral("不能建立数据目录: %1").arg(dataDir));
+    // The database is built in a folder of its own and appears under its name only once
+    // every table and shipped row is in: an install that is stopped leaves no file that
+    // passes for a database. What an earlier stopped install left there is its own.
+    QDir build(QDir(dataDir).filePath(BuildFolder));
+    build.removeRecursively();
     try {
-        SqliteEngine engine(QStringLiteral("install:") + dataDir, dataDir);
+        SqliteEngine::createFile(build.path());
         {
-            DatabaseEngine::Transaction transaction(engine);
-            for (const QString &statement : SchemaDefinition::shipped().sqliteStatements())
-                engine.run(statement);
-            engine.run(QStringLiteral("PRAGMA user_version=%1").arg(SqliteSchemaUpgrade::CurrentVersion));
-            for (const QString &statement : SchemaDefinition::shippedRows())
-                engine.run(statement);
-            transaction.commit();
+            SqliteEngine engine(QStringLiteral("install:") + dataDir, build.path());
+            engine.openCreated();
+            {
+                DatabaseEngine::Transaction transaction(engine);
+                for (const QString &statement : SchemaDefinition::shipped().sqliteStatements())
+                    engine.run(statement);
+                engine.run(QStringLiteral("PRAGMA user_version=%1").arg(SqliteSchemaUpgrade::CurrentVersion));
+                for (const QString &statement : SchemaDefinition::shippedRows())
+                    engine.run(statement);
+                transaction.commit();
+            }
+            engine.disconnect();
         }
-        engine.disconnect();
+        const SqliteFileCheck::Result made = SqliteFileCheck::check(build.path());
+        if (!made.usable())
+            throw EngineError(EngineCondition::Other, made.detail).explain(made.explanation);
+        const QString built = SqliteEngine::filePath(build.path());
+        // A link cannot replace a file that appeared meanwhile; the built file is complete
+        // on disk before its name is.
+        if (!flushToDisk(built) || ::link(QFile::encodeName(built).constData(), QFile::encodeName(path).constData()) != 0)
+            throw EngineError(EngineCondition::Other, QStringLiteral("Cannot put the database in place: %1").arg(path))
+                .explain(QStringLiteral("不能把建好的数据库放到数据目录中: %1").arg(path));
+        FileModes::applyTo(path);
+        flushToDisk(dataDir);
     } catch (...) {
-        // A half-made database would pass for a real one: leave nothing behind.
-        const QString path = SqliteEngine::filePath(dataDir);
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(path + suffix);
+        build.removeRecursively();
         throw;
     }
+    build.removeRecursively();
 }
 
 void Installation::createServerDatabase(const QString &url)
@@ -65,12 +123,32 @@ bool Installation::install(const QString &dataDir, QString *error)
             probe.disconnect();
             if (empty)
                 createServerDatabase(dir);
-        } else if (!QFileInfo::exists(SqliteEngine::filePath(dir))) {
-            createDatabase(dir);
+        } else {
+            const SqliteFileCheck::Result found = SqliteFileCheck::check(dir);
+            switch (found.finding) {
+            case SqliteFileCheck::Finding::Usable:
+                break;
+            case SqliteFileCheck::Finding::Empty:
+            case SqliteFileCheck::Finding::NoTables:
+                // Made by an install that did not finish: finish the job.
+                moveAside(SqliteEngine::filePath(dir));
+                createDatabase(dir);
+                break;
+            case SqliteFileCheck::Finding::FolderMissing:
+            case SqliteFileCheck::Finding::FileMissing:
+                createDatabase(dir);
+                break;
+            default:
+                if (error)
+                    *error = found.explanation;
+                return false;
+            }
+            FileModes::tightenFolder(dir);
         }
     } catch (const AppError &failure) {
+        const auto *engine = dynamic_cast<const EngineError *>(&failure);
         if (error)
-            *error = failure.message();
+            *error = engine && !engine->explanation().isEmpty() ? engine->explanation() : failure.message();
         return false;
     }
     if (!SettingsStore::write(MainAliasName, dir)) {

@@ -7,13 +7,16 @@
 class Installation
 {
 public:
-    // Creates `dataDir` and its database; raises when a database is already there.
+    // Creates `dataDir` and its database; raises when a database is already there. The
+    // database is built aside and put in place only when complete.
     static void createDatabase(const QString &dataDir);
     // Creates every table and the shipped rows in an empty database on a PostgreSQL server
     // (postgresql://user:password@host:port/database); raises when tables are already there.
     static void createServerDatabase(const QString &url);
     // Creates the database when missing and points the alias RuveloLink at `dataDir` (or at
-    // a server URL, whose database is set up when it has no tables yet).
+    // a server URL, whose database is set up when it has no tables yet). A database file
+    // that an earlier install left without the program's tables (or empty) is moved aside
+    // and made again; any other unusable file is refused with its explanation.
     // Returns false (with `error` set) on failure.
     static bool install(const QString &dataDir, QString *error = nullptr);
 };

@@ -1,5 +1,8 @@
 #include "postgresengine.h"
 
+#include "lockwait.h"
+#include "sqliteengine.h"
+
 #include "engineerror.h"
 #include "schemadefinition.h"
 #include "schemaversion.h"
@@ -98,6 +101,9 @@ void PostgresEngine::openConnection()
     }
     // Dates travel as ISO text whatever the server's default.
     QSqlQuery(db).exec(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
+    // A write waits as long for another client's row lock as the embedded engine waits for
+    // the file's write lock, then fails as "tables open".
+    QSqlQuery(db).exec(QStringLiteral("SET lock_timeout = %1").arg(SqliteEngine::DefaultLockWait));
     upgradeSchema();
 }
 
@@ -195,7 +201,10 @@ void PostgresEngine::raise(const QSqlError &error) const
     if (state == QLatin1String("22007") || state == QLatin1String("22008")
         || (state == QLatin1String("23514") && text.contains(QLatin1String("date_"))))
         throw ConvertError(QStringLiteral("%1: value is not a valid date").arg(text.trimmed()));
-    throw EngineError(conditionOf(state), text.trimmed(), numberOf(state));
+    EngineError failure(conditionOf(state), text.trimmed(), numberOf(state));
+    if (state == QLatin1String("55P03"))
+        failure.explain(LockWait::expiredText());
+    throw failure;
 }
 
 QStringList PostgresEngine::tableNames()

@@ -17,6 +17,11 @@ public:
     static bool write(const QString &name, const QString &value);
     static bool remove(const QString &name);
     static bool contains(const QString &name);
+    // Why `name` cannot be read from the store, in plain words with the file's name: the
+    // file is missing, unreadable or damaged, or has no such value. Empty when it can.
+    static QString problemWith(const QString &name);
+    // Makes the file private to its owner (FileModes); an existing store is tightened so.
+    static void tighten();
 };
 
 // The setting operations every screen uses; a store that cannot be opened shows

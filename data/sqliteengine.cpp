@@ -1,13 +1,18 @@
 #include "sqliteengine.h"
 
 #include "engineerror.h"
+#include "filemodes.h"
 #include "gbkwidth.h"
+#include "lockwait.h"
 #include "sqliteapi.h"
+#include "sqlitefilecheck.h"
 #include "sqlitesalvage.h"
 #include "sqliteschemaupgrade.h"
 #include "sqlitewidthguard.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -31,6 +36,46 @@ void gbkWidthFunction(sqlite3_context *context, int, sqlite3_value **arguments)
     sqlite3_result_int(context, gbkWidthUtf8(text, sqlite3_value_bytes(arguments[0])));
 }
 
+// SQLite's busy handler: retries for the engine's lock wait, in short sleeps, and lets the
+// main thread's windows paint in between.
+int waitForLock(void *state, int attempt)
+{
+    auto &wait = *static_cast<SqliteEngine::LockWaitState *>(state);
+    const qint64 now = QDeadlineTimer::current().deadline();
+    if (attempt == 0)
+        wait.since = now;
+    const qint64 left = wait.since + wait.timeout - now;
+    if (left <= 0)
+        return 0;
+    LockWait::waiting();
+    QThread::msleep(static_cast<unsigned long>(qMin<qint64>(left, 20)));
+    return 1;
+}
+
+// What a failure of the file or its lock means, in plain words, with the file or folder.
+QString explanationOf(int code, const QString &dataDir)
+{
+    const QString path = SqliteEngine::filePath(dataDir);
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+        return LockWait::expiredText();
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满, 不能写入数据目录: %1").arg(dataDir);
+    case SQLITE_READONLY:
+        return QStringLiteral("数据文件或数据目录是只读的, 不能写入: %1").arg(path);
+    case SQLITE_IOERR:
+        // The file may be the data file or a copy being written elsewhere (a backup).
+        return QStringLiteral("读写文件时出错 (磁盘已满或磁盘故障)");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return QStringLiteral("不能打开数据文件: %1").arg(path);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral("数据文件已损坏或不是数据库文件: %1").arg(path);
+    default:
+        return QString();
+    }
+}
 
 EngineCondition conditionOf(int code, const QString &text)
 {
@@ -83,10 +128,19 @@ QString SqliteEngine::filePath(const QString &dataDir)
 
 void SqliteEngine::createFile(const QString &dataDir)
 {
-    if (QFileInfo::exists(filePath(dataDir)))
-        throw EngineError(EngineCondition::Other, QStringLiteral("The database file already exists: %1").arg(filePath(dataDir)));
-    if (!QDir().mkpath(dataDir))
-        throw EngineError(EngineCondition::OpenFailed, QStringLiteral("Cannot create the directory %1").arg(dataDir));
+    const QString path = filePath(dataDir);
+    if (QFileInfo::exists(path))
+        throw EngineError(EngineCondition::Other, QStringLiteral("The database file already exists: %1").arg(path));
+    if (!FileModes::makeFolder(dataDir))
+        throw EngineError(EngineCondition::OpenFailed, QStringLiteral("Cannot create the directory %1").arg(dataDir))
+            .explain(QStringLiteral("不能建立数据目录: %1").arg(dataDir));
+    // The file is private before anything is written to it; SQLite gives its journals the
+    // file's mode.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !FileModes::applyTo(file.handle(), dataDir))
+        throw EngineError(EngineCondition::OpenFailed, QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()))
+            .explain(QStringLiteral("不能建立数据文件: %1").arg(path));
+    file.close();
     SqliteEngine engine(QStringLiteral("create:") + dataDir, dataDir);
     engine.openFile(true);
     engine.disconnect();
@@ -107,8 +161,10 @@ void SqliteEngine::openConnection()
 void SqliteEngine::openFile(bool create)
 {
     const QString path = filePath(m_dataDir);
-    if (!create && !QFileInfo(path).isFile())
-        throw EngineError(EngineCondition::OpenFailed, QStringLiteral("unable to open database file: %1").arg(path), SQLITE_CANTOPEN);
+    if (!create) {
+        SqliteFileCheck::require(m_dataDir);
+        FileModes::tightenFolder(m_dataDir);
+    }
 
     QSqlDatabase db = QSqlDatabase::contains(databaseName())
         ? QSqlDatabase::database(databaseName(), false)
@@ -129,6 +185,7 @@ void SqliteEngine::openFile(bool create)
     if (handle) {
         sqlite3_extended_result_codes(handle, 1);
         registerFunctions(handle);
+        sqlite3_busy_handler(handle, waitForLock, &m_lockWait);
     }
 
     // The first read finds a file that is not a database.
@@ -172,7 +229,12 @@ void SqliteEngine::raise(const QSqlError &error) const
     // Dates are checked by constraints named date_<column>: report them as a bad date.
     if (condition == EngineCondition::TooLarge && text.contains(QLatin1String("date_")))
         throw ConvertError(QStringLiteral("%1: value is not a valid date").arg(text));
-    throw EngineError(condition, text, code);
+    throw EngineError(condition, text, code).explain(explanationOf(code, m_dataDir));
+}
+
+void SqliteEngine::beginTransaction()
+{
+    run(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 QStringList SqliteEngine::tableNames()
@@ -276,20 +338,17 @@ void SqliteEngine::requireSoleConnection()
 {
     const QString inUse = QStringLiteral("The database is in use by another connection");
     // Ask once, without waiting for the other connections to go away.
-    QSqlQuery timeout = run(QStringLiteral("PRAGMA busy_timeout"));
-    const int waited = timeout.next() ? timeout.value(0).toInt() : 0;
-    timeout = QSqlQuery();
-    run(QStringLiteral("PRAGMA busy_timeout=0"));
+    const int waited = std::exchange(m_lockWait.timeout, 0);
     QString mode;
     try {
         QSqlQuery result = run(QStringLiteral("PRAGMA journal_mode=DELETE"));
         if (result.next())
             mode = result.value(0).toString();
     } catch (const EngineError &) {
-        run(QStringLiteral("PRAGMA busy_timeout=%1").arg(waited));
+        m_lockWait.timeout = waited;
         throw EngineError(EngineCondition::TablesOpen, inUse);
     }
-    run(QStringLiteral("PRAGMA busy_timeout=%1").arg(waited));
+    m_lockWait.timeout = waited;
     if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
         throw EngineError(EngineCondition::TablesOpen, inUse);
 }

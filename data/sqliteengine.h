@@ -7,7 +7,8 @@
 // Every connection registers gbk_width(), turns on foreign keys and WAL, and waits for other
 // writers instead of failing at once. Opening a file upgrades it to this version's layout
 // (SqliteSchemaUpgrade) and guards the program's writes to the declared text widths
-// (SqliteWidthGuard); the file itself needs nothing of the program.
+// (SqliteWidthGuard); the file itself needs nothing of the program. Before a file is opened
+// for writing it is checked read-only (SqliteFileCheck), so an unusable file stays as it was.
 class SqliteEngine final : public DatabaseEngine
 {
 public:
@@ -19,6 +20,9 @@ public:
     static QString filePath(const QString &dataDir);
     // Creates an empty database file (no tables); raises when it exists or cannot be made.
     static void createFile(const QString &dataDir);
+    // Connects to a file that createFile has just made, which has no tables yet and so
+    // would not pass the check before opening (the installer fills it).
+    void openCreated() { openFile(true); }
     // Registers the program's SQL functions (gbk_width, which the width guard uses) on a
     // connection opened with the SQLite C API; `handle` is its sqlite3*.
     static void registerFunctions(void *handle);
@@ -27,6 +31,12 @@ public:
     QString dataDir() const override { return m_dataDir; }
 
     [[noreturn]] void raise(const QSqlError &error) const override;
+
+    // How long a statement waits for another connection's write lock before it fails
+    // (EngineCondition::TablesOpen); statements of the main thread keep the windows alive
+    // meanwhile (LockWait).
+    static constexpr int DefaultLockWait = 10000;
+    void setLockWait(int milliseconds) { m_lockWait.timeout = milliseconds; }
 
     QStringList tableNames() override;
     QList<ColumnInfo> columns(const QString &table) override;
@@ -43,12 +53,22 @@ public:
     // connection holds the file. The next connection turns WAL on again.
     void requireSoleConnection();
 
+    struct LockWaitState
+    {
+        int timeout = DefaultLockWait;
+        qint64 since = 0;  // when the current wait began (monotonic milliseconds)
+    };
+
 protected:
     void openConnection() override;
+    // Takes the write lock at once (BEGIN IMMEDIATE), so that the lock wait applies to the
+    // whole write instead of failing when a reading transaction has to become a writing one.
+    void beginTransaction() override;
 
 private:
     void openFile(bool create);
 
     QString m_dataDir;
     SqliteDialect m_dialect;
+    LockWaitState m_lockWait;
 };

@@ -1,5 +1,7 @@
 #include "sqliteschemaupgrade.h"
 
+#include "filemodes.h"
+
 #include "engineerror.h"
 #include "schemadefinition.h"
 #include "sqliteapi.h"
@@ -228,6 +230,7 @@ QString SqliteSchemaUpgrade::apply(sqlite3 *db)
                 const QString copy = CopyAsidePath(file, found);
                 QFile::remove(copy);
                 sqliteExecute(db, QStringLiteral("VACUUM INTO %1").arg(sqlText(copy)));
+                FileModes::applyTo(copy);
             }
         }
         sqliteExecute(db, QStringLiteral("PRAGMA foreign_keys=OFF"));

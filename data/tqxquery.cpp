@@ -3,6 +3,7 @@
 #include "apperror.h"
 #include "dbhelpers.h"
 #include "engineerror.h"
+#include "exceptionhandler.h"
 #include "messageservice.h"
 #include "recordnumbering.h"
 #include "recordwriter.h"
@@ -493,7 +494,7 @@ bool TQXQuery::generatedWrite(bool isNew, const UpdateStatements &statements)
     } catch (const std::exception &failure) {
         if (explainedFailure(failure))
             throw;
-        ShowWarning(QStringLiteral("数据保存过程发生错误"));
+        ShowWarning(WithExplanation(QStringLiteral("数据保存过程发生错误"), failure));
         throw AbortError();
     }
     postLocally(stored);

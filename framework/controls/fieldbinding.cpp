@@ -1,6 +1,8 @@
 #include "fieldbinding.h"
 
 #include "exceptionhandler.h"
+#include "schemadefinition.h"
+#include "tqxquery.h"
 #include "tqxdataset.h"
 #include "tqxdatasource.h"
 #include "tqxfield.h"
@@ -55,6 +57,15 @@ TQXField *FieldBinding::field() const
     return m_dataset->findField(m_field);
 }
 
+int FieldBinding::columnWidth() const
+{
+    const auto *query = dynamic_cast<const TQXQuery *>(m_dataset.data());
+    if (!query || query->tableName().isEmpty() || m_field.isEmpty())
+        return 0;
+    const SchemaColumn *column = SchemaDefinition::shipped().column(query->tableName(), m_field);
+    return column && column->type == QLatin1String("TEXT") ? column->width : 0;
+}
+
 bool FieldBinding::canModify() const
 {
     return m_dataset && m_dataset->isEditing();
@@ -87,6 +98,7 @@ void FieldBinding::refresh()
     m_show(shown ? shown->asText() : QString());
     m_showing = false;
     m_modified = false;
+    emit refreshed();
 }
 
 bool FieldBinding::commit()

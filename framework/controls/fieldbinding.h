@@ -40,6 +40,9 @@ public:
     TQXField *field() const;
     // True while the dataset is being edited or added.
     bool canModify() const;
+    // The width of the linked field's text column in GBK bytes, counted as the save counts
+    // it; 0 when the field is not a text column of the table the dataset writes.
+    int columnWidth() const;
     // True when the control's text changed since it last showed the field.
     bool isModified() const { return m_modified; }
 
@@ -54,6 +57,11 @@ public:
     // Commits every binding of the screen's controls to `dataset` (before it is saved).
     static void commitAll(const QWidget *screen, const TQXDataset *dataset);
 
+signals:
+    // The control showed the field again (another record, state, field or dataset).
+    void refreshed();
+
+public:
     // The control calls these from its change signals.
     void textChangedByUser();
     void textChanged();

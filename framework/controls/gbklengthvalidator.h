@@ -12,6 +12,8 @@ public:
     GbkLengthValidator(int maxWidth, bool upperCase, QObject *parent);
 
     State validate(QString &input, int &pos) const override;
+    int maxWidth() const { return m_maxWidth; }
+    bool upperCase() const { return m_upperCase; }
 
 private:
     int m_maxWidth;

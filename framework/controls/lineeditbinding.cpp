@@ -1,5 +1,7 @@
 #include "lineeditbinding.h"
 
+#include "gbklengthvalidator.h"
+
 #include <QLineEdit>
 
 LineEditBinding::LineEditBinding(QLineEdit *edit)
@@ -12,6 +14,20 @@ LineEditBinding::LineEditBinding(QLineEdit *edit)
 {
     QObject::connect(edit, &QLineEdit::textChanged, m_binding, &FieldBinding::textChanged);
     QObject::connect(edit, &QLineEdit::textEdited, m_binding, &FieldBinding::textChangedByUser);
+    KeepWithinColumnWidth(edit, m_binding);
+}
+
+void KeepWithinColumnWidth(QLineEdit *edit, FieldBinding *binding)
+{
+    QObject::connect(binding, &FieldBinding::refreshed, edit, [edit, binding] {
+        const int width = binding->columnWidth();
+        auto *limit = qobject_cast<const GbkLengthValidator *>(edit->validator());
+        if ((edit->validator() && !limit) || (limit && limit->maxWidth() == width))
+            return;
+        edit->setValidator(width > 0 ? new GbkLengthValidator(width, limit && limit->upperCase(), edit) : nullptr);
+        if (limit)
+            const_cast<GbkLengthValidator *>(limit)->deleteLater();
+    });
 }
 
 TQXDataSource *LineEditBinding::dataSource() const

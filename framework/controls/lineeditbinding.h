@@ -21,3 +21,8 @@ public:
 private:
     FieldBinding *m_binding;  // owned by the edit
 };
+
+// Typing in `edit` stops at the width of the column `binding` shows, counted as the save
+// counts it (GbkLengthValidator), following the field as it changes. A validator of the
+// screen's own is kept.
+void KeepWithinColumnWidth(QLineEdit *edit, FieldBinding *binding);

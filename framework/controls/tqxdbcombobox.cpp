@@ -1,6 +1,7 @@
 #include "tqxdbcombobox.h"
 
 #include "fieldbinding.h"
+#include "lineeditbinding.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,6 +13,7 @@ TQXDBComboBox::TQXDBComboBox(QWidget *parent)
 {
     connect(this, &QComboBox::currentTextChanged, m_binding, &FieldBinding::textChanged);
     connect(lineEdit(), &QLineEdit::textEdited, m_binding, &FieldBinding::textChangedByUser);
+    KeepWithinColumnWidth(lineEdit(), m_binding);
     connect(this, &QComboBox::activated, m_binding, &FieldBinding::textChangedByUser);
 }
 

@@ -24,6 +24,8 @@ public:
     FocusColorKeeper &colors() { return *m_colors; }
 
 private:
+    void keepWithinWidth();
+
     FocusColorKeeper *m_colors;
     FieldBinding *m_binding;
 };

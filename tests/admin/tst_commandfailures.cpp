@@ -46,12 +46,13 @@ private slots:
         const QString restoreFailed = "W:备份的数据库文件恢复失败";
         const QString deleteFailed = "E:数据删除过程发生错误";
         const QString engineDetail = "E:EDBEngineError:*";
+        const QString writeFailed = "W:数据库操作错误\n读写文件时出错 (磁盘已满或磁盘故障)";
         for (const QString &backend : TestDatabase::backends()) {
             const bool server = backend != "sqlite";
             const auto row = [&backend](const char *fault) -> QTestData & { return QTest::newRow(qPrintable(backend + ": " + fault)); };
             row("backup on a full disk") << backend << "backup on a full disk"
                 << (server ? QStringList{"Q:*", "E:不能写备份的文件", backupFailed}
-                           : QStringList{"Q:*", "W:数据库操作错误", engineDetail, backupFailed});
+                           : QStringList{"Q:*", writeFailed, engineDetail, backupFailed});
             row("restore of an empty file") << backend << "restore of an empty file"
                 << QStringList{"Q:*", "E:不能读备份的文件", restoreFailed};
             row("restore while another copy is connected") << backend << "restore while another copy is connected"
@@ -60,13 +61,13 @@ private slots:
                 << QStringList{"Q:是否删除全部数据库资料 ?", "W:数据库操作错误", engineDetail, deleteFailed};
             if (!server) {
                 row("pack on a full disk") << backend << "pack on a full disk"
-                    << QStringList{"Q:是否删除全部数据库资料 ?", "W:数据库操作错误", engineDetail, deleteFailed};
+                    << QStringList{"Q:是否删除全部数据库资料 ?", writeFailed, engineDetail, deleteFailed};
                 row("repair while another copy is connected") << backend << "repair while another copy is connected"
                     << QStringList{"W:修复前需要备份一下数据库文件,请选择保存备份文件的位置", "W:数据库文件成功备份到：*",
                                    "W:有未关闭的数据表", "L:QX_CAR_WORK_TABLE 数据文件修复失败！"};
                 row("repair of a file that is no database") << backend << "repair of a file that is no database"
                     << QStringList{"W:修复前需要备份一下数据库文件,请选择保存备份文件的位置", "W:数据库文件成功备份到：*",
-                                   "W:数据库打开过程发生错误", "W:RuveloDataBase 数据文件修复失败！"};
+                                   "W:数据库打开过程发生错误\n数据文件不是数据库文件*", "W:RuveloDataBase 数据文件修复失败！"};
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "scriptedmessages.h"
 #include "settingsstore.h"
 #include "singleinstance.h"
+#include "sqliteengine.h"
 #include "testdatabase.h"
 #include "tenrolform.h"
 #include "tlogonform.h"
@@ -20,10 +21,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +109,7 @@ private slots:
     void missingAliasEndsQuietly();
     void databaseThatCannotBeOpened_data();
     void databaseThatCannotBeOpened();
+    void damagedSettingsFile();
     void choosesEnrolmentOrSignOn_data();
     void choosesEnrolmentOrSignOn();
     void signOnShowsTheMainWindow();
@@ -159,42 +165,131 @@ void TestProgramStart::missingAliasEndsQuietly()
 
 void TestProgramStart::databaseThatCannotBeOpened_data()
 {
-    // The file cases are SQLite's own; the server case runs on PostgreSQL only.
-    QTest::addColumn<bool>("server");         // the alias names a server database
-    QTest::addColumn<QByteArray>("content");  // of the database file; empty: no file
-    QTest::newRow("no database file") << false << QByteArray();
-    QTest::newRow("not a database") << false << QByteArray(4096, 'x');
-    QTest::newRow("no such database on the server") << true << QByteArray();
+    // The file cases are SQLite's own; the server case runs on PostgreSQL only. Each names
+    // what the alias points at, the state made there and the path the message must name.
+    QTest::addColumn<bool>("server");     // the alias names a server database
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("named");   // "folder" or "file"
+    QTest::newRow("missing folder") << false << "missing folder" << "folder";
+    QTest::newRow("file in place of the folder") << false << "file as folder" << "folder";
+    QTest::newRow("no database file") << false << "no file" << "file";
+    QTest::newRow("0-byte file") << false << "empty" << "file";
+    QTest::newRow("text file") << false << "text" << "file";
+    QTest::newRow("no tables") << false << "no tables" << "file";
+    QTest::newRow("read-only folder") << false << "read-only folder" << "folder";
+    QTest::newRow("read-only file") << false << "read-only file" << "file";
+    QTest::newRow("no such database on the server") << true << "server" << "";
 }
+
+namespace {
+
+// Every file below `dir` with its bytes (the folder itself when it is a file).
+QMap<QString, QByteArray> contentsOf(const QString &dir)
+{
+    QMap<QString, QByteArray> found;
+    const QFileInfo top(dir);
+    QFileInfoList files = top.isFile() ? QFileInfoList{top} : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &info : files) {
+        QFile file(info.absoluteFilePath());
+        found.insert(info.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return found;
+}
+
+} // namespace
 
 void TestProgramStart::databaseThatCannotBeOpened()
 {
     QFETCH(bool, server);
-    QFETCH(QByteArray, content);
+    QFETCH(QString, state);
+    QFETCH(QString, named);
     TestDatabase db(TestDatabase::currentBackend());
     if (server != db.isServer())
         QSKIP("a case of the other engine");
+    if (state.startsWith("read-only") && ::geteuid() == 0)
+        QSKIP("root writes to read-only files and folders");
     ScriptedMessages messages;
-    QTemporaryDir broken;
-    if (!content.isEmpty()) {
-        QFile file(broken.filePath(QStringLiteral("RuveloDataBase.sqlite")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+    QTemporaryDir place;
+    QString folder = place.path();
+    const QString file = QDir(folder).filePath(QStringLiteral("RuveloDataBase.sqlite"));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    if (state == "missing folder") {
+        folder = place.filePath("absent/data");
+    } else if (state == "file as folder") {
+        folder = place.filePath("data");
+        write(folder, "data");
+    } else if (state == "empty") {
+        write(file, QByteArray());
+    } else if (state == "text") {
+        write(file, "这不是数据库\n");
+    } else if (state == "no tables") {
+        QSqlDatabase made = QSqlDatabase::addDatabase("QSQLITE", "made");
+        made.setDatabaseName(file);
+        QVERIFY(made.open());
+        QSqlQuery(made).exec("PRAGMA user_version=1");
+        made.close();
+        made = QSqlDatabase();
+        QSqlDatabase::removeDatabase("made");
+    } else if (state.startsWith("read-only")) {
+        db.engine().disconnect();
+        QVERIFY(QFile::copy(SqliteEngine::filePath(db.dataDir()), file));
+        QVERIFY(QFile::setPermissions(state == "read-only file" ? file : folder,
+                                      QFile::ReadOwner | (state == "read-only file" ? QFile::Permissions() : QFile::ExeOwner)));
     }
-    QString alias = broken.path();
+    QString alias = folder;
     if (server) {
         QUrl missing(db.aliasValue());
         missing.setPath(missing.path() + QStringLiteral("_missing"));
         alias = missing.toString();
     }
     SettingsStore::write(MainAliasName, alias);
+    const QMap<QString, QByteArray> before = contentsOf(folder);
     ProgramStart start(options());
 
     QCOMPARE(start.run(), ProgramStart::Outcome::Failed);
     QVERIFY(!start.mainForm());
     QVERIFY(!anyWindowVisible());
-    QCOMPARE(messages.warnings.last(), QStringLiteral("数据库打开过程发生错误"));
     QVERIFY(messages.errors.isEmpty());
+    // The specification's text, then the cause with the path on a line of its own.
+    const QStringList lines = messages.warnings.last().split('\n');
+    QCOMPARE(lines.first(), QStringLiteral("数据库打开过程发生错误"));
+    if (!server) {
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.last().contains(named == "folder" ? QDir::cleanPath(folder) : file), qPrintable(lines.last()));
+        QVERIFY(!lines.last().contains("no such table"));
+    }
+    // Nothing was written: the same files with the same bytes.
+    QCOMPARE(contentsOf(folder), before);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestProgramStart::damagedSettingsFile()
+{
+    TestDatabase db(TestDatabase::currentBackend());
+    ScriptedMessages messages;
+    QByteArray garbage(4096, Qt::Uninitialized);
+    QRandomGenerator random(20240501);
+    for (char &byte : garbage)
+        byte = char(random.bounded(256));
+    {
+        QFile settings(SettingsStore::fileName());
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(garbage);
+    }
+    ProgramStart start(options());
+
+    QCOMPARE(start.run(), ProgramStart::Outcome::Ended);
+    QVERIFY(messages.errors.isEmpty());
+    const QStringList lines = messages.warnings.last().split('\n');
+    QVERIFY(lines.first().startsWith(QStringLiteral("1.没有找到软件设置的数据库连接参数")));
+    QCOMPARE(lines.last(), QStringLiteral("设置文件已损坏, 不能读取: ") + SettingsStore::fileName());
+    QFile settings(SettingsStore::fileName());
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QCOMPARE(settings.readAll(), garbage);
 }
 
 void TestProgramStart::choosesEnrolmentOrSignOn_data()

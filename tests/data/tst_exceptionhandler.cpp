@@ -85,7 +85,10 @@ private slots:
             server.setPath("/ruvelo_no_such_database");
             alias = server.toString();
         }
-        QCOMPARE(shown([&] { CreateEngine("Missing", alias)->connect(); }), QStringList{"W:数据库打开过程发生错误"});
+        // On SQLite the cause and the folder follow on a line of their own.
+        const QString shownText = backend == "sqlite" ? "W:数据库打开过程发生错误\n数据目录不存在: " + alias
+                                                      : QStringLiteral("W:数据库打开过程发生错误");
+        QCOMPARE(shown([&] { CreateEngine("Missing", alias)->connect(); }), QStringList{shownText});
     }
 
     // SQLite only: a data file that is not a database ends in the open-failure message.
@@ -96,7 +99,8 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("this is not a database file, just some text that fills the header and more ........");
         junk.close();
-        QCOMPARE(shown([&] { SqliteEngine("Junk", dir.path()).connect(); }), QStringList{"W:数据库打开过程发生错误"});
+        QCOMPARE(shown([&] { SqliteEngine("Junk", dir.path()).connect(); }),
+                 QStringList{"W:数据库打开过程发生错误\n数据文件不是数据库文件 (可能已被别的文件覆盖): " + junk.fileName()});
     }
 
     void otherKinds_data()

@@ -10,8 +10,53 @@
 #include "testdatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <limits>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+const char InstallHelperVariable[] = "RUVELO_TEST_INSTALL_INTO";
+
+// The program's tables and the count of every table's rows, read from the file alone.
+QString contentsOf(const QString &dataDir)
+{
+    const QString name = QStringLiteral("contents:") + dataDir;
+    QStringList counts;
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase("QSQLITE", name);
+        file.setDatabaseName(SqliteEngine::filePath(dataDir));
+        file.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (file.open()) {
+            for (const SchemaTable &table : SchemaDefinition::shipped().tables()) {
+                QSqlQuery count(file);
+                count.exec("SELECT COUNT(*) FROM " + table.name);
+                counts << table.name + '=' + (count.next() ? count.value(0).toString() : QStringLiteral("missing"));
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return counts.join(' ');
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The database files moved aside as unfinished (their journals go along with them).
+QStringList movedAside(const QString &dataDir)
+{
+    QStringList files = QDir(dataDir).entryList({SqliteEngine::fileName() + ".unfinished-*"}, QDir::Files);
+    files.removeIf([](const QString &name) { return name.endsWith("-wal") || name.endsWith("-shm"); });
+    return files;
+}
+
+} // namespace
 
 // A new data directory holds every table with its shipped rows; the alias and the other
 // settings live in the settings store.
@@ -143,6 +188,118 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EngineError, Installation::createDatabase(dataDir));
     }
 
+    // What a stopped install (of this version or an earlier one) can leave behind; a rerun
+    // finishes the job and keeps the unfinished file aside.
+    void rerunFinishesAnUnfinishedInstall_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::newRow("0-byte file") << "empty";
+        QTest::newRow("database without tables") << "no tables";
+        QTest::newRow("half-built copy in the build folder") << "build folder";
+    }
+    void rerunFinishesAnUnfinishedInstall()
+    {
+        QFETCH(QString, left);
+        QTemporaryDir dir;
+        qputenv("RUVELO_SETTINGS", dir.filePath("settings.ini").toUtf8());
+        const QString dataDir = dir.filePath("data");
+        QString reference;
+        {
+            QTemporaryDir fresh;
+            QVERIFY(Installation::install(fresh.filePath("data")));
+            reference = contentsOf(fresh.filePath("data"));
+        }
+        QVERIFY(QDir().mkpath(dataDir));
+        const QString path = SqliteEngine::filePath(dataDir);
+        QByteArray unfinished;
+        if (left == "empty") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (left == "no tables") {
+            SqliteEngine::createFile(dataDir);
+        } else {
+            QVERIFY(QDir().mkpath(dataDir + "/.ruvelo-install"));
+            SqliteEngine::createFile(dataDir + "/.ruvelo-install");
+        }
+        unfinished = bytesOf(path);
+        QString error;
+        QVERIFY2(Installation::install(dataDir, &error), qPrintable(error));
+        QCOMPARE(contentsOf(dataDir), reference);
+        QVERIFY(!QFileInfo::exists(dataDir + "/.ruvelo-install"));
+        const QStringList aside = movedAside(dataDir);
+        QCOMPARE(aside.size(), left == "build folder" ? 0 : 1);
+        if (!aside.isEmpty())
+            QCOMPARE(bytesOf(QDir(dataDir).filePath(aside.first())), unfinished);
+    }
+
+    // A file that is no database is not taken for an unfinished one: refused, left alone.
+    void fileThatIsNoDatabaseIsRefused()
+    {
+        QTemporaryDir dir;
+        qputenv("RUVELO_SETTINGS", dir.filePath("settings.ini").toUtf8());
+        const QString path = SqliteEngine::filePath(dir.path());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("account,amount\n");
+        }
+        QString error;
+        QVERIFY(!Installation::install(dir.path(), &error));
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QCOMPARE(bytesOf(path), QByteArray("account,amount\n"));
+        QVERIFY(!AliasExists(MainAliasName));
+    }
+
+    // The installer killed at points spread over its run: what it leaves is either nothing
+    // under the database's name or a complete database, and a rerun always ends with one.
+    void killedInstallIsFinishedByARerun()
+    {
+        // How long a whole install takes once the program's files are in the cache.
+        QTemporaryDir fresh;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        qint64 takes = std::numeric_limits<qint64>::max();
+        for (const char *name : {"first", "data"}) {
+            QElapsedTimer clock;
+            clock.start();
+            QProcess whole;
+            environment.insert("RUVELO_SETTINGS", fresh.filePath("settings.ini"));
+            environment.insert(InstallHelperVariable, fresh.filePath(name));
+            whole.setProcessEnvironment(environment);
+            whole.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(whole.waitForFinished(60000));
+            QCOMPARE(whole.exitCode(), 0);
+            takes = std::min(takes, clock.elapsed());
+        }
+        const QString reference = contentsOf(fresh.filePath("data"));
+
+        int cutShort = 0;
+        for (int step = 0; step < 16; ++step) {
+            QTemporaryDir dir;
+            const QString dataDir = dir.filePath("data");
+            QProcess installer;
+            environment.insert("RUVELO_SETTINGS", dir.filePath("settings.ini"));
+            environment.insert(InstallHelperVariable, dataDir);
+            installer.setProcessEnvironment(environment);
+            installer.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(installer.waitForStarted());
+            QThread::msleep(static_cast<unsigned long>(takes * step / 16));
+            installer.kill();
+            installer.waitForFinished();
+            if (installer.exitStatus() == QProcess::CrashExit)
+                ++cutShort;
+            const QString path = SqliteEngine::filePath(dataDir);
+            QVERIFY2(!QFileInfo::exists(path) || contentsOf(dataDir) == reference, qPrintable(QString::number(step)));
+            qunsetenv(InstallHelperVariable);
+            qputenv("RUVELO_SETTINGS", dir.filePath("settings.ini").toUtf8());
+            QString error;
+            QVERIFY2(Installation::install(dataDir, &error), qPrintable(error));
+            QCOMPARE(contentsOf(dataDir), reference);
+            QVERIFY(movedAside(dataDir).isEmpty());
+        }
+        qInfo("%d of 16 installs were cut short", cutShort);
+        QVERIFY(cutShort >= 4);
+    }
+
     void settings()
     {
         QTemporaryDir dir;
@@ -163,5 +320,18 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Installation)
+// As a helper process (the installer cut short by a kill): sets up the data directory that
+// the environment names, as ruvelo-install does, and ends.
+int main(int argc, char *argv[])
+{
+    const QString helperDir = qEnvironmentVariable(InstallHelperVariable);
+    if (!helperDir.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return Installation::install(helperDir) ? 0 : 1;
+    }
+    QCoreApplication app(argc, argv);
+    tst_Installation test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_installation.moc"

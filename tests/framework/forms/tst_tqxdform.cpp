@@ -1,6 +1,9 @@
 #include "appvalues.h"
 #include "cartypetestform.h"
 #include "dbhelpers.h"
+#include "gbkwidth.h"
+#include "tqxdbcombobox.h"
+#include "schemadefinition.h"
 #include "screenfixture.h"
 #include "screenmessages.h"
 
@@ -137,6 +140,37 @@ private slots:
         QCOMPARE(closed.count(), 1);
         QTRY_VERIFY(!screen);
         QCOMPARE(messages->errors, QStringList());
+    }
+
+    // Every data-bound text box stops typing at its column's width, counted as the save
+    // counts it (a Chinese character takes two), so what can be typed can be saved.
+    void typingStopsAtTheColumnWidth()
+    {
+        grant("是", "是");
+        open();
+        TCarTypeTestForm &s = *screen;
+        const int nameWidth = SchemaDefinition::shipped().column("QX_CAR_TYPE_TABLE", "CAR_TYPE_NAME")->width;
+        const int noteWidth = SchemaDefinition::shipped().column("QX_CAR_TYPE_TABLE", "NOTE")->width;
+        press(Qt::Key_F5);
+        QCOMPARE(focused(), s.DBEditName);
+        type(QString(nameWidth, QChar(u'车')));
+        QCOMPARE(s.DBEditName->text(), QString(nameWidth / 2, QChar(u'车')));
+        s.DBMemoNote->setFocus();
+        type("a" + QString(noteWidth, QChar(u'备')));
+        QCOMPARE(gbkWidth(s.DBMemoNote->toPlainText()), noteWidth - 1);
+        type("b");
+        QCOMPARE(gbkWidth(s.DBMemoNote->toPlainText()), noteWidth);
+        // A drop-down list that accepts typing, likewise.
+        auto *combo = new TQXDBComboBox(s.DS, "EDIT_NAME", s.Panel1);
+        combo->show();
+        combo->setFocus();
+        const int editWidth = SchemaDefinition::shipped().column("QX_CAR_TYPE_TABLE", "EDIT_NAME")->width;
+        type(QString(editWidth, QChar(u'张')));
+        QCOMPARE(combo->currentText(), QString(editWidth / 2, QChar(u'张')));
+        press(Qt::Key_F8);
+        QCOMPARE(s.Query->state(), TQXDataset::State::Browse);
+        QVERIFY(messages->all.isEmpty());
+        QCOMPARE(cell("SELECT CAR_TYPE_NAME FROM QX_CAR_TYPE_TABLE"), QString(nameWidth / 2, QChar(u'车')));
     }
 
     void refusedSaveStaysInAdd()

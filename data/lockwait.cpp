@@ -1,0 +1,27 @@
+#include "lockwait.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace {
+
+LockWaitObserver *installed = nullptr;
+
+} // namespace
+
+void LockWait::setObserver(LockWaitObserver *observer)
+{
+    installed = observer;
+}
+
+void LockWait::waiting()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (installed && application && QThread::currentThread() == application->thread())
+        installed->waiting();
+}
+
+QString LockWait::expiredText()
+{
+    return QStringLiteral("另一个程序副本正在写入数据, 等待超时, 请稍后再试 (输入的内容没有丢失)。");
+}

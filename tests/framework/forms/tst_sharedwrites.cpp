@@ -1,0 +1,122 @@
+#include "cartypetestform.h"
+#include "databaseengine.h"
+#include "dbhelpers.h"
+#include "lockwait.h"
+#include "lockwaitindicator.h"
+#include "screenfixture.h"
+#include "sqliteengine.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+
+// Two program copies on one database: while the other copy holds the write lock, a save
+// waits for it with the window alive, and when the wait runs out it is refused with the
+// lock text and the reason, the typed values kept.
+class tst_SharedWrites : public QObject, ScreenFixture
+{
+    Q_OBJECT
+
+    QPointer<TCarTypeTestForm> screen;
+    std::unique_ptr<LockWaitIndicator> indicator;
+
+    // A category row, opened in the screen and changed to "小客车" (not saved yet).
+    void editRow()
+    {
+        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,EDIT_RIGHT,DElETE_RIGHT,"
+            "BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT,CURRENCY_RIGHT) VALUES('U1',3,1,'是','是','是','是','是','是','是')");
+        run("INSERT INTO QX_CAR_TYPE_TABLE(CAR_TYPE_ID,CAR_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('A1','大货车','G001',1)");
+        screen = new TCarTypeTestForm(main.get());
+        showScreen(screen);
+        press(Qt::Key_F6);
+        QCOMPARE(screen->Query->state(), TQXDataset::State::Edit);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type("小客车");
+    }
+
+    // The other copy takes the write lock: the whole file on SQLite, the row on a server.
+    void lockElsewhere(DatabaseEngine &other)
+    {
+        if (db->isServer()) {
+            other.run("BEGIN");
+            other.run("UPDATE QX_CAR_TYPE_TABLE SET NOTE = 'x' WHERE CAR_TYPE_ID = 'A1'");
+        } else {
+            other.run("BEGIN IMMEDIATE");
+        }
+    }
+
+    static QLabel *note()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("LockWaitNote"))
+                return qobject_cast<QLabel *>(widget);
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase_data() { TestDatabase::addBackendRows(); }
+
+    void init()
+    {
+        setUpScreenTest("U1", "张三");
+        indicator = std::make_unique<LockWaitIndicator>();
+    }
+
+    void cleanup()
+    {
+        tearDownScreenTest();
+        indicator.reset();
+    }
+
+    void saveWaitsForTheLock()
+    {
+        if (db->isServer())
+            QSKIP("a server's lock wait blocks the thread inside the client library; its refusal is tested below");
+        editRow();
+        DatabaseEngine &other = db->secondConnection();
+        lockElsewhere(other);
+        // The timer can only fire if the window keeps handling events while F8 waits.
+        bool noteShown = false;
+        bool stillEditing = false;
+        QTimer::singleShot(400, [&] {
+            noteShown = note() && note()->isVisible() && note()->text() == LockWaitIndicator::waitingText();
+            stillEditing = screen->Query->state() == TQXDataset::State::Edit;
+            other.run("COMMIT");
+        });
+        QElapsedTimer clock;
+        clock.start();
+        press(Qt::Key_F8);
+        QVERIFY(clock.elapsed() >= 400);
+        QVERIFY(noteShown);
+        QVERIFY(stillEditing);
+        QCOMPARE(screen->Query->state(), TQXDataset::State::Browse);
+        QCOMPARE(cell("SELECT CAR_TYPE_NAME FROM QX_CAR_TYPE_TABLE WHERE CAR_TYPE_ID = 'A1'"), QString("小客车"));
+        QVERIFY(messages->all.isEmpty());
+        QTRY_VERIFY(!indicator->isShowing());
+        QVERIFY(!note()->isVisible());
+    }
+
+    void refusedWhenTheWaitRunsOut()
+    {
+        editRow();
+        if (db->isServer())
+            db->engine().run("SET lock_timeout = 500");
+        else
+            static_cast<SqliteEngine &>(db->engine()).setLockWait(500);
+        DatabaseEngine &other = db->secondConnection();
+        lockElsewhere(other);
+        press(Qt::Key_F8);
+        QCOMPARE(messages->all, QStringList{"W:有未关闭的数据表\n" + LockWait::expiredText()});
+        QVERIFY(messages->errors.isEmpty());
+        // Nothing typed is lost, and once the other copy is done F8 saves it.
+        QCOMPARE(screen->Query->state(), TQXDataset::State::Edit);
+        QCOMPARE(screen->DBEditName->text(), QString("小客车"));
+        other.run("ROLLBACK");
+        press(Qt::Key_F8);
+        QCOMPARE(screen->Query->state(), TQXDataset::State::Browse);
+        QCOMPARE(cell("SELECT CAR_TYPE_NAME FROM QX_CAR_TYPE_TABLE WHERE CAR_TYPE_ID = 'A1'"), QString("小客车"));
+    }
+};
+
+QTEST_MAIN(tst_SharedWrites)
+#include "tst_sharedwrites.moc"
