@@ -96,12 +96,8 @@ void attachFigure(const char *name, const QString &work, const QString &dataDir,
 int main(int argc, char **argv)
 {
     BenchApplication app(argc, argv);
-    QString baseDir = QStringLiteral("/tmp");
     const QStringList arguments = app.arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == QLatin1String("--dir"))
-            baseDir = arguments[i + 1];
-    }
+    const QString baseDir = option(arguments, "--dir", QStringLiteral("/tmp"));
     QTemporaryDir work(QDir(baseDir).filePath(QStringLiteral("ruvelo-bench-attach-XXXXXX")));
     const QString dataDir = QDir(work.path()).filePath(QStringLiteral("data"));
     QDir().mkpath(dataDir);

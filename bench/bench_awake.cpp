@@ -92,12 +92,8 @@ QString ensureDatabase(const QString &baseDir)
 int main(int argc, char **argv)
 {
     BenchApplication app(argc, argv);
-    QString baseDir = QStringLiteral("/tmp");
     const QStringList arguments = app.arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == QLatin1String("--dir"))
-            baseDir = arguments[i + 1];
-    }
+    const QString baseDir = option(arguments, "--dir", QStringLiteral("/tmp"));
     QElapsedTimer generation;
     generation.start();
     const QString dataDir = ensureDatabase(baseDir);

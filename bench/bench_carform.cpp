@@ -60,12 +60,8 @@ int main(int argc, char **argv)
     counts.tasks = 100000;
     counts.repairs = 20000;
     counts.money = 50000;
-    QString baseDir = QStringLiteral("/tmp");
     const QStringList arguments = app.arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == QLatin1String("--dir"))
-            baseDir = arguments[i + 1];
-    }
+    const QString baseDir = option(arguments, "--dir", QStringLiteral("/tmp"));
 
     QElapsedTimer generation;
     generation.start();

@@ -47,19 +47,6 @@ constexpr int VisibleRows = 30;
 constexpr int Repeats = 9;
 const QString SortTail = QStringLiteral(" ORDER BY A.CAR_REPAIR_DATE,B.CAR_ID");
 
-// Prints every message instead of showing it.
-class BenchMessages final : public MessageService
-{
-public:
-    void warning(const QString &text, QObject *) override { std::printf("# warning: %s\n", qPrintable(text)); }
-    void error(const QString &text, QObject *) override { std::printf("# error: %s\n", qPrintable(text)); }
-    bool question(const QString &, QObject *) override { return true; }
-    QString openFileName(const QString &, const QString &, QObject *) override { return {}; }
-    QString saveFileName(const QString &, const QString &, QObject *, const QString &) override { return {}; }
-    QString existingDirectory(const QString &, const QString &, QObject *) override { return {}; }
-    bool openWithDefaultApplication(const QString &, QObject *) override { return false; }
-};
-
 void load(TQXQuery &query, const QString &sql)
 {
     query.CloseQuery();
@@ -82,12 +69,8 @@ int main(int argc, char **argv)
     counts.tasks = 1000000;
     counts.repairs = 300000;
     counts.money = 1000000;
-    QString baseDir = QStringLiteral("/tmp");
     const QStringList arguments = app.arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == QLatin1String("--dir"))
-            baseDir = arguments[i + 1];
-    }
+    const QString baseDir = option(arguments, "--dir", QStringLiteral("/tmp"));
 
     QElapsedTimer generation;
     generation.start();

@@ -78,18 +78,6 @@ const QString SortTail = QStringLiteral(" ORDER BY A.WORK_ID");
 const QString ListSort = QStringLiteral(" ORDER BY A.WORK_START_DATE,B.CAR_ID");
 
 // Answers yes to the delete confirmation and prints every other message.
-class BenchMessages final : public MessageService
-{
-public:
-    void warning(const QString &text, QObject *) override { std::printf("# warning: %s\n", qPrintable(text)); }
-    void error(const QString &text, QObject *) override { std::printf("# error: %s\n", qPrintable(text)); }
-    bool question(const QString &, QObject *) override { return true; }
-    QString openFileName(const QString &, const QString &, QObject *) override { return {}; }
-    QString saveFileName(const QString &, const QString &, QObject *, const QString &) override { return {}; }
-    QString existingDirectory(const QString &, const QString &, QObject *) override { return {}; }
-    bool openWithDefaultApplication(const QString &, QObject *) override { return false; }
-};
-
 // The whole display as a person sees it (under a virtual display: import -window root).
 void rootShot(const QString &shots, const QString &name)
 {
@@ -241,19 +229,10 @@ int main(int argc, char **argv)
 {
     BenchApplication app(argc, argv);
     FleetCounts counts;
-    QString baseDir = QStringLiteral("/tmp");
-    QString shots;
     const QStringList arguments = app.arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == QLatin1String("--tasks"))
-            counts.tasks = arguments[i + 1].toInt();
-        else if (arguments[i] == QLatin1String("--vehicles"))
-            counts.vehicles = arguments[i + 1].toInt();
-        else if (arguments[i] == QLatin1String("--dir"))
-            baseDir = arguments[i + 1];
-        else if (arguments[i] == QLatin1String("--shots"))
-            shots = arguments[i + 1];
-    }
+    const QString baseDir = option(arguments, "--dir", QStringLiteral("/tmp"));
+    counts.takeArguments(arguments);
+    const QString shots = option(arguments, "--shots");
     const QString dataDir = FleetGenerator::ensure(baseDir, counts);
     std::printf("# database %s (%d tasks), platform %s\n", qPrintable(dataDir), counts.tasks,
                 qPrintable(QGuiApplication::platformName()));

@@ -56,14 +56,9 @@ int main(int argc, char **argv)
     counts.tasks = 100000;
     counts.repairs = 20000;
     counts.money = 1000000;
-    QString baseDir = QStringLiteral("/tmp/ruvelo-bench-money");
     const QStringList arguments = app.arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == QLatin1String("--money"))
-            counts.money = arguments[i + 1].toInt();
-        else if (arguments[i] == QLatin1String("--dir"))
-            baseDir = arguments[i + 1];
-    }
+    const QString baseDir = option(arguments, "--dir", QStringLiteral("/tmp/ruvelo-bench-money"));
+    counts.takeArguments(arguments);
     const QString dataDir = FleetGenerator::ensure(baseDir, counts);
     DatabaseEngine &engine = DatabaseEngine::add(std::make_unique<SqliteEngine>(MainDatabaseName, dataDir));
     engine.connect();

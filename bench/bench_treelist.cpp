@@ -100,14 +100,9 @@ int main(int argc, char **argv)
 {
     BenchApplication app(argc, argv);
     FleetCounts counts;
-    QString baseDir = QStringLiteral("/tmp");
     const QStringList arguments = app.arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == QLatin1String("--tasks"))
-            counts.tasks = arguments[i + 1].toInt();
-        else if (arguments[i] == QLatin1String("--dir"))
-            baseDir = arguments[i + 1];
-    }
+    const QString baseDir = option(arguments, "--dir", QStringLiteral("/tmp"));
+    counts.takeArguments(arguments);
 
     QElapsedTimer generation;
     generation.start();

@@ -5,8 +5,10 @@
 
 #include "cjkfont.h"
 #include "databaseengine.h"
+#include "messageservice.h"
 
 #include <QApplication>
+#include <cstdio>
 
 class BenchApplication : public QApplication
 {
@@ -26,4 +28,17 @@ private:
             qputenv("QT_QPA_PLATFORM", "offscreen");
         return argc;
     }
+};
+
+// Prints every message instead of showing it; questions are answered yes.
+class BenchMessages final : public MessageService
+{
+public:
+    void warning(const QString &text, QObject *) override { std::printf("# warning: %s\n", qPrintable(text)); }
+    void error(const QString &text, QObject *) override { std::printf("# error: %s\n", qPrintable(text)); }
+    bool question(const QString &, QObject *) override { return true; }
+    QString openFileName(const QString &, const QString &, QObject *) override { return {}; }
+    QString saveFileName(const QString &, const QString &, QObject *, const QString &) override { return {}; }
+    QString existingDirectory(const QString &, const QString &, QObject *) override { return {}; }
+    bool openWithDefaultApplication(const QString &, QObject *) override { return false; }
 };

@@ -10,12 +10,23 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
 #include <vector>
+
+// The value after the option `name` ("--dir") among a benchmark's arguments, or `fallback`.
+inline QString option(const QStringList &arguments, const char *name, const QString &fallback = QString())
+{
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String(name))
+            return arguments[i + 1];
+    }
+    return fallback;
+}
 
 inline double milliseconds(const std::function<void()> &work)
 {

@@ -344,6 +344,22 @@ void Generator::money(int count)
 
 } // namespace
 
+void FleetCounts::takeArguments(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        const QString &name = arguments[i];
+        const int value = arguments[i + 1].toInt();
+        if (name == QLatin1String("--vehicles"))
+            vehicles = value;
+        else if (name == QLatin1String("--tasks"))
+            tasks = value;
+        else if (name == QLatin1String("--repairs"))
+            repairs = value;
+        else if (name == QLatin1String("--money"))
+            money = value;
+    }
+}
+
 QString FleetGenerator::ensure(const QString &baseDir, const FleetCounts &counts)
 {
     const QString dataDir = QDir(baseDir).filePath(QStringLiteral("ruvelo-fleet-%1-%2-%3-%4")

@@ -12,6 +12,10 @@ struct FleetCounts
     int tasks = 1000000;
     int repairs = 200000;
     int money = 500000;
+
+    // Sizes given on a benchmark's command line (--vehicles, --tasks, --repairs, --money)
+    // replace these.
+    void takeArguments(const QStringList &arguments);
 };
 
 // Fills a fresh database with realistic fleet data: departments, categories, employees,
