@@ -88,6 +88,10 @@ AttachmentStore::Outcome copyToStaged(const QString &source, const QString &dire
         return writeFailure(error) ? Outcome::WriteFailed : Outcome::SourceUnreadable;
     if (!FileModes::applyTo(to.handle(), directory))
         return Outcome::WriteFailed;
+    // On disk before the row names it: a full disk or quota on a shared folder may show
+    // only when the data is flushed.
+    if (::fsync(to.handle()) != 0)
+        return Outcome::WriteFailed;
     staged = to.fileName();
     to.setAutoRemove(false);
     return Outcome::Done;

@@ -16,12 +16,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
 
 // The folder in the target folder that a database is built in before it is put in place.
 const QString BuildFolder = QStringLiteral(".ruvelo-install");
+
+// Gives the built file the database's name unless a file of that name appeared meanwhile:
+// a hard link where the file system has them; elsewhere (vfat, some network shares) a rename
+// after checking again that the name is free.
+bool putInPlace(const QString &built, const QString &path)
+{
+    const QByteArray from = QFile::encodeName(built);
+    const QByteArray to = QFile::encodeName(path);
+    if (::link(from.constData(), to.constData()) == 0)
+        return true;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    return !QFileInfo::exists(path) && ::rename(from.constData(), to.constData()) == 0;
+}
 
 bool flushToDisk(const QString &path)
 {
@@ -84,7 +99,7 @@ void Installation::createDatabase(const QString &dataDir)
         const QString built = SqliteEngine::filePath(build.path());
         // A link cannot replace a file that appeared meanwhile; the built file is complete
         // on disk before its name is.
-        if (!flushToDisk(built) || ::link(QFile::encodeName(built).constData(), QFile::encodeName(path).constData()) != 0)
+        if (!flushToDisk(built) || !putInPlace(built, path))
             throw EngineError(EngineCondition::Other, QStringLiteral("Cannot put the database in place: %1").arg(path))
                 .explain(QStringLiteral("不能把建好的数据库放到数据目录中: %1").arg(path));
         FileModes::applyTo(path);

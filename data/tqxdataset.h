@@ -275,6 +275,8 @@ private:
     // Reads a page through SQLite's own interface; false on another engine.
     bool readSqlitePage(const QSqlDatabase &connection, Direction direction, int offset, int limit,
                         QList<QByteArray> &page, int &read);
+    // The statement as the server pages it: its order completed so that no two rows tie.
+    QString serverStatement(const QSqlDatabase &connection, Direction direction);
     int readDriverPage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page);
     // Rows read at once `distance` rows from the end a run is read from.
     int runLength(int distance) const;

@@ -365,9 +365,8 @@ QList<QByteArray> TQXDataset::readStatement(Direction direction, int offset, int
     DatabaseEngine &db = engine();
     QSqlDatabase connection = db.database();
     int got = 0;
-    if (!readSqlitePage(connection, direction, offset, asked, page, got)) {
-        got = readDriverPage(connection, StatementOrder::paged(m_statements[direction], m_limited, asked, offset), page);
-    }
+    if (!readSqlitePage(connection, direction, offset, asked, page, got))
+        got = readDriverPage(connection, StatementOrder::paged(serverStatement(connection, direction), m_limited, asked, offset), page);
     if (read)
         *read = got;
     if (!m_declaredBuilt) {
@@ -473,6 +472,32 @@ bool TQXDataset::readSqlitePage(const QSqlDatabase &connection, Direction direct
         fail();
     sqlite3_finalize(prepared);
     return true;
+}
+
+QString TQXDataset::serverStatement(const QSqlDatabase &connection, Direction direction)
+{
+    // The server gives rows that tie on every sort term in any order, and in another order
+    // for each page: read a page at a time they would repeat or go missing. The record key
+    // (or, without one, every column) ends the order, by position in the result. The
+    // columns are learnt from an empty read when no row was read yet.
+    const QString &statement = m_statements[direction];
+    if (!m_ordered || m_limited || statement.isEmpty())
+        return statement;
+    if (m_fields.empty()) {
+        QList<QByteArray> none;
+        readDriverPage(connection, StatementOrder::paged(statement, m_limited, 0, 0), none);
+    }
+    QList<int> positions;
+    for (int index : std::as_const(m_keyIndexes))
+        positions << index + 1;
+    if (positions.isEmpty()) {
+        for (int column = 0; column < m_statementColumns; ++column)
+            positions << column + 1;
+    }
+    QString ordered = statement;
+    for (int position : std::as_const(positions))
+        ordered += QLatin1Char(',') + QString::number(position) + (direction == Reversed ? QStringLiteral(" DESC") : QString());
+    return ordered;
 }
 
 int TQXDataset::readDriverPage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page)

@@ -308,8 +308,6 @@ private slots:
         }
         for (int row : {1500, 1499, 700, 2300, 1501})
             QCOMPARE(q.value(row, key).toString(), keys[row]);
-        if (db->isServer() && !order.isEmpty() && !order.contains("CAR_WORK_ID"))
-            QEXPECT_FAIL("", "the server's pages of rows tied on every sort column need a unique last sort column", Abort);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), rows);
         if (order.isEmpty())
             return;

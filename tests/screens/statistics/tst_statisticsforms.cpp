@@ -615,8 +615,10 @@ private slots:
         QTRY_VERIFY(searched);
         QTRY_VERIFY(!QApplication::activeModalWidget());
 
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        // The keyboard back on the screen (the dialog's window may still hold it offscreen).
+        QApplication::setActiveWindow(screen->window());
+        screen->QXTreeView->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == screen->window());
         press(Qt::Key_F12);
         QTRY_VERIFY(!screen);
     }
