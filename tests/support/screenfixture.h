@@ -3,10 +3,13 @@
 #include "scriptedmessages.h"
 #include "testdatabase.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class QTreeWidget;
@@ -21,6 +24,25 @@ class TQXBaseForm;
 class ScreenFixture
 {
 protected:
+    // Runs `act` on the modal dialog of type Dialog as soon as it is shown (once). Returns
+    // the poll, so that a test can drop a wait whose dialog did not come.
+    template <class Dialog>
+    static QTimer *onModal(std::function<void(Dialog &)> act)
+    {
+        auto *poll = new QTimer(QCoreApplication::instance());
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            act(*dialog);
+        });
+        poll->start();
+        return poll;
+    }
+
     // For init(): everything above, the user being `userId` / `userName`.
     void setUpScreenTest(const QString &userId, const QString &userName);
     // For cleanup(): the screen, the main window, the message service and the database go,

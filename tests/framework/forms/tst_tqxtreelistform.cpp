@@ -113,23 +113,6 @@ class tst_TQXTreeListForm : public QObject, ScreenFixture
             {id, category, id, status, QString("2006-08-%1").arg(id.mid(1).toInt() % 28 + 1, 2, 10, QChar('0')), place});
     }
 
-    // Runs `act` on the modal dialog of type Dialog as soon as it is shown (once).
-    template <class Dialog>
-    void onModal(std::function<void(Dialog &)> act)
-    {
-        auto *poll = new QTimer(this);
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, this, [poll, act] {
-            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        });
-        poll->start();
-    }
-
     // The sort chooser takes option `option` (1-based; 0: closed without a choice).
     void answerSort(int option)
     {

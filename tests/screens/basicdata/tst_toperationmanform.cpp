@@ -90,23 +90,6 @@ class tst_TOperationManForm : public QObject, ScreenFixture
         return rows;
     }
 
-    // Runs `act` on the modal dialog of type Dialog as soon as it is shown (once).
-    template <class Dialog>
-    void onModal(std::function<void(Dialog &)> act)
-    {
-        auto *poll = new QTimer(this);
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, this, [poll, act] {
-            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        });
-        poll->start();
-    }
-
     // Adds an employee through the screen: the number (when typed), the name, save.
     void addThroughScreen(const QString &number, const QString &name)
     {

@@ -253,21 +253,11 @@ class tst_StatisticsForms : public QObject, ScreenFixture
         }
     }
 
+    // Runs `act` on the modal dialog of type Dialog as soon as it is shown (once).
     template <class Dialog>
     void onModal(std::function<void(Dialog &)> act)
     {
-        auto *poll = new QTimer(this);
-        pending << poll;
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, this, [poll, act] {
-            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        });
-        poll->start();
+        pending << ScreenFixture::onModal<Dialog>(act);
     }
 
     // Answers still waiting: their dialog did not come.

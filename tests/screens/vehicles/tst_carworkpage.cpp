@@ -34,22 +34,6 @@ class tst_CarWorkPage : public QObject, CarFixture
     QPointer<TCarForm> screen;
     CarWorkPage *page = nullptr;
 
-    template <class Dialog>
-    void onModal(std::function<void(Dialog &)> act)
-    {
-        auto *poll = new QTimer(this);
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, this, [poll, act] {
-            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        });
-        poll->start();
-    }
-
     // The next option dialog takes `option` (1-based).
     void answerChoice(int option)
     {

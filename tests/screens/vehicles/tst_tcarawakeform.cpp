@@ -81,22 +81,6 @@ class tst_TCarAwakeForm : public QObject, CarFixture
         QVERIFY2(ids.contains(id), qPrintable(id));
         screen->Query->moveTo(ids.indexOf(id));
     }
-    // Runs `act` on the next modal window of class Dialog.
-    template <class Dialog>
-    void onModal(std::function<void(Dialog &)> act)
-    {
-        auto *poll = new QTimer(this);
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, this, [poll, act] {
-            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        });
-        poll->start();
-    }
     // The find dialog with one condition on the list field `field` (empty: "全部数据").
     void find(const QString &field, const QString &value)
     {

@@ -125,23 +125,6 @@ class tst_TCarForm : public QObject, CarFixture
         poll->start();
     }
 
-    // Runs `act` on the modal dialog of type Dialog as soon as it is shown (once).
-    template <class Dialog>
-    void onModal(std::function<void(Dialog &)> act)
-    {
-        auto *poll = new QTimer(this);
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, this, [poll, act] {
-            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        });
-        poll->start();
-    }
-
     // Opens the screen; the sort chooser takes `sortAnswers` in turn.
     void open(const QList<int> &sortAnswers = {2}, const QList<CarPageFactory> &pages = {})
     {

@@ -39,22 +39,6 @@ class tst_TCarRepairForm : public QObject, CarFixture
 
     QPointer<TCarRepairForm> screen;
 
-    template <class Dialog>
-    void onModal(std::function<void(Dialog &)> act)
-    {
-        auto *poll = new QTimer(this);
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, this, [poll, act] {
-            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        });
-        poll->start();
-    }
-
     // Opens the screen: the sort chooser takes its first option, the opening search lists
     // everything or (`cancelSearch`) is cancelled.
     void open(bool cancelSearch = false)

@@ -42,22 +42,6 @@ class tst_TCarWorkForm : public QObject, CarFixture
 
     QPointer<TCarWorkForm> screen;
 
-    template <class Dialog>
-    void onModal(std::function<void(Dialog &)> act)
-    {
-        auto *poll = new QTimer(this);
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, this, [poll, act] {
-            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        });
-        poll->start();
-    }
-
     // Opens the screen: the sort chooser takes `sortOption`, the opening search lists
     // everything or (`cancelSearch`) is cancelled.
     void open(int sortOption = 1, bool cancelSearch = false)

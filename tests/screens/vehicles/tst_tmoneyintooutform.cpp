@@ -54,22 +54,6 @@ class tst_TMoneyIntoOutForm : public QObject, CarFixture
              type, date, "名称" + id, out ? QVariant() : amount, out ? amount : QVariant(), status});
     }
 
-    template <class Dialog>
-    void onModal(std::function<void(Dialog &)> act)
-    {
-        auto *poll = new QTimer(this);
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, this, [poll, act] {
-            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            act(*dialog);
-        });
-        poll->start();
-    }
-
     // The sort chooser takes option `option` (1-based; 0: closed without a choice).
     void answerSort(int option)
     {
