@@ -254,7 +254,7 @@ void TestProgramStart::databaseThatCannotBeOpened()
     QVERIFY(!start.mainForm());
     QVERIFY(!anyWindowVisible());
     QVERIFY(messages.errors.isEmpty());
-    // The specification's text, then the cause with the path on a line of its own.
+    // The program's own open-failure text, then the cause with the path on a line of its own.
     const QStringList lines = messages.warnings.last().split('\n');
     QCOMPARE(lines.first(), QStringLiteral("数据库打开过程发生错误"));
     if (!server) {
