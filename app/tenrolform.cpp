@@ -28,8 +28,8 @@ namespace {
 
 // The programs of the shipped SYS_PROGRAM_TABLE as (COMPOSE_ID, PROGRAM_ID).
 constexpr std::pair<int, int> Programs[] = {
-    {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 1}, {2, 2}, {2, 3},
-    {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {4, 1}, {4, 2}, {4, 3},
+    {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 1}, {2, 2}, {2, 3}, {2, 4},
+    {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {4, 1}, {4, 2}, {4, 3},
 };
 
 // The date CREATE_DATE receives: the working date, or the machine date before the splash

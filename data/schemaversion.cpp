@@ -13,6 +13,34 @@ QList<Step> StepStatements(int version)
         // The date index gives way to one on date and number: the reminder lists' order, and
         // their counts, come from it alone.
         return {{QStringLiteral("QX_CAR_AWAKE_TABLE"), QStringLiteral("DROP INDEX IF EXISTS QX_CAR_AWAKE_TABLE_AWAKE_DATE")}};
+    if (version == 5) {
+        // The new programs, unless a row of that number is there already.
+        const auto program = [](int compose, int program, const char *name, const char *rights) {
+            const QStringList right = QString::fromLatin1(rights).split(QLatin1Char(','));
+            const auto yesNo = [&right](int i) {
+                return right.at(i) == QLatin1String("1") ? QStringLiteral("'是'") : QStringLiteral("'否'");
+            };
+            return Step{QStringLiteral("SYS_PROGRAM_TABLE"),
+                        QStringLiteral("INSERT INTO SYS_PROGRAM_TABLE(COMPOSE_ID,PROGRAM_ID,PROGRAM_NAME,ADD_RIGHT,BROWSE_RIGHT,"
+                                       "PRINT_RIGHT,VERIFY_RIGHT) SELECT %1,%2,'%3',%4,%5,%6,%7 WHERE NOT EXISTS (SELECT 1 FROM "
+                                       "SYS_PROGRAM_TABLE WHERE COMPOSE_ID = %1 AND PROGRAM_ID = %2)")
+                            .arg(compose)
+                            .arg(program)
+                            .arg(QString::fromUtf8(name), yesNo(0), yesNo(1), yesNo(2), yesNo(3))};
+        };
+        // System administrators hold every right of them, as the enrolment gives its user.
+        const auto administrators = [](int compose, int program) {
+            return Step{QStringLiteral("SYS_RIGHT_TABLE"),
+                        QStringLiteral("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,EDIT_RIGHT,DElETE_RIGHT,"
+                                       "BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT,CURRENCY_RIGHT) SELECT U.USE_ID,%1,%2,'是','是','是',"
+                                       "'是','是','是','是' FROM SYS_USER_TABLE U WHERE U.SYS_USER = '是' AND NOT EXISTS (SELECT 1 "
+                                       "FROM SYS_RIGHT_TABLE R WHERE R.USE_ID = U.USE_ID AND R.COMPOSE_ID = %1 AND R.PROGRAM_ID = %2)")
+                            .arg(compose)
+                            .arg(program)};
+        };
+        return {program(2, 4, "车辆收益统计报表", "0,1,1,0"), program(3, 7, "表格数据导入", "1,1,0,0"),
+                administrators(2, 4), administrators(3, 7)};
+    }
     return {};
 }
 

@@ -14,9 +14,11 @@
 // Version 4: the reminder number (QX_CAR_AWAKE_TABLE.AWAKE_ID) is unique over the table, so
 // two users adding reminders at once get distinct numbers (the second one's is drawn again);
 // the reminders' date index also holds the number, the order of every reminder list.
+// Version 5: two programs join the shipped list, each with its own right: the profit
+// statistics "车辆收益统计报表" (group 2) and the spreadsheet import "表格数据导入" (group 3).
 namespace SchemaVersion {
 
-constexpr int Current = 4;
+constexpr int Current = 5;
 
 // A statement of a step and the table it works on (skipped where the table is missing).
 struct Step

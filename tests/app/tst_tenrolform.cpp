@@ -158,7 +158,7 @@ void TestEnrolForm::enrolsOnAnEmptyDatabase()
              GetTableValues(MainDatabaseName, QStringLiteral("SELECT COMPOSE_ID,PROGRAM_ID FROM SYS_PROGRAM_TABLE ORDER BY 1,2")));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = 'ADM' AND ADD_RIGHT = '是' AND EDIT_RIGHT = '是' "
                                   "AND DELETE_RIGHT = '是' AND BROWSE_RIGHT = '是' AND PRINT_RIGHT = '是' AND VERIFY_RIGHT = '是' "
-                                  "AND CURRENCY_RIGHT = '是'")), 17);
+                                  "AND CURRENCY_RIGHT = '是'")), 19);
 
     QCOMPARE(App().UserID, QStringLiteral("ADM"));
     QCOMPARE(App().UserName, QStringLiteral("管理员"));
@@ -191,7 +191,7 @@ void TestEnrolForm::replacesTheUserAndKeepsOthers()
              (QVariantList{"G002", 1, "O'Brien 运输公司"}));
     QCOMPARE(GetTableValues(MainDatabaseName, QStringLiteral("SELECT USE_ID,USE_NAME,SYS_USER,STOP_RIGHT FROM SYS_USER_TABLE ORDER BY USE_ID")).toList(),
              (QVariantList{QVariantList{"ADM", "管理员", "是", "有效"}, QVariantList{"U02", "李四", "否", "有效"}}));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = 'ADM'")), 17);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = 'ADM'")), 19);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = 'ADM' AND COMPOSE_ID = 9")), 0);
     QCOMPARE(GetTableValues(MainDatabaseName, QStringLiteral("SELECT PROGRAM_ID,ADD_RIGHT FROM SYS_RIGHT_TABLE WHERE USE_ID = 'U02' ORDER BY 1")).toList(),
              (QVariantList{QVariantList{1, "否"}, QVariantList{2, "是"}}));
@@ -292,7 +292,7 @@ void TestEnrolForm::failedRightsLeaveEverythingAsItWas()
     m_messages->clear();
     confirm(form);
     QCOMPARE(form.result(), int(QDialog::Accepted));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = 'ADM'")), 17);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = 'ADM'")), 19);
 }
 
 void TestEnrolForm::limitsInputWidths_data()

@@ -210,6 +210,13 @@ private slots:
         const QString vehicleProgram = QStringLiteral("FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 1");
         QCOMPARE(plain.value("SELECT VERIFY_RIGHT " + vehicleProgram), QString("是"));
         QVERIFY(plain.run("UPDATE SYS_PROGRAM_TABLE SET VERIFY_RIGHT = '否' WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 1"));
+        // The profit statistics and the import are offered, each with its rights.
+        QCOMPARE(plain.value(QStringLiteral("SELECT group_concat(PROGRAM_NAME || ADD_RIGHT || BROWSE_RIGHT || PRINT_RIGHT || "
+                                            "VERIFY_RIGHT, ',') FROM (SELECT * FROM SYS_PROGRAM_TABLE WHERE (COMPOSE_ID = 2 AND "
+                                            "PROGRAM_ID = 4) OR (COMPOSE_ID = 3 AND PROGRAM_ID = 7) ORDER BY COMPOSE_ID)")),
+                 QString("车辆收益统计报表否是是否,表格数据导入是是否否"));
+        QVERIFY(plain.run("DELETE FROM SYS_PROGRAM_TABLE WHERE (COMPOSE_ID = 2 AND PROGRAM_ID = 4) OR "
+                          "(COMPOSE_ID = 3 AND PROGRAM_ID = 7)"));
         QCOMPARE(summaries(path), before);
         // Plates are unique.
         QVERIFY(!plain.run(QStringLiteral("UPDATE QX_CAR_TABLE SET CAR_ID = 'Z1AR输公司' WHERE rowid = 2")));
@@ -317,6 +324,33 @@ private slots:
         QVERIFY(plain.error().contains(QLatin1String("UNIQUE")));
     }
 
+    // A file of version 4 gets the profit statistics and the import; its system
+    // administrators hold every right of them, other users none until granted.
+    void newProgramsReachAdministrators()
+    {
+        const QString dataDir = newDataDir();
+        Installation::createDatabase(dataDir);
+        const QString path = SqliteEngine::filePath(dataDir);
+        const QString newPrograms = QStringLiteral("(COMPOSE_ID = 2 AND PROGRAM_ID = 4) OR (COMPOSE_ID = 3 AND PROGRAM_ID = 7)");
+        {
+            Plain plain(path);
+            QVERIFY(plain.run("DELETE FROM SYS_PROGRAM_TABLE WHERE " + newPrograms + "; PRAGMA user_version=4;"
+                              "INSERT INTO SYS_USER_TABLE(USE_ID,USE_NAME,SYS_USER) VALUES('A1','管理员','是');"
+                              "INSERT INTO SYS_USER_TABLE(USE_ID,USE_NAME,SYS_USER) VALUES('C1','文员','否');"
+                              "INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,BROWSE_RIGHT) VALUES('A1',3,7,'否')"));
+        }
+        openAsTheProgram(dataDir);
+        Plain plain(path);
+        QCOMPARE(SqliteSchemaUpgrade::version(plain.db), SqliteSchemaUpgrade::CurrentVersion);
+        QCOMPARE(plain.value("SELECT group_concat(PROGRAM_NAME, ',') FROM (SELECT PROGRAM_NAME FROM SYS_PROGRAM_TABLE WHERE "
+                             + newPrograms + " ORDER BY COMPOSE_ID)"),
+                 QString("车辆收益统计报表,表格数据导入"));
+        // The administrator's refused import right stays refused.
+        QCOMPARE(plain.value("SELECT group_concat(USE_ID || COMPOSE_ID || PROGRAM_ID || BROWSE_RIGHT || COALESCE(ADD_RIGHT, ''), ',') FROM "
+                             "(SELECT * FROM SYS_RIGHT_TABLE WHERE " + newPrograms + " ORDER BY USE_ID, COMPOSE_ID)"),
+                 QString("A124是是,A137否"));
+    }
+
     // Two reminders sharing a number stop the upgrade: the file opens as it is with the notice
     // naming them (by plate, or by the vehicle key when the vehicle is gone), and once one is
     // renumbered the next opening upgrades it.
@@ -394,6 +428,8 @@ private slots:
             server->run(QStringLiteral("DROP INDEX QX_CAR_TABLE_CAR_ID_UNIQUE"));
             server->run(QStringLiteral("CREATE INDEX QX_CAR_TABLE_CAR_ID ON QX_CAR_TABLE(CAR_ID)"));
             server->run(QStringLiteral("UPDATE SYS_PROGRAM_TABLE SET VERIFY_RIGHT = '否' WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 1"));
+            server->run(QStringLiteral("DELETE FROM SYS_PROGRAM_TABLE WHERE (COMPOSE_ID = 2 AND PROGRAM_ID = 4) OR "
+                                       "(COMPOSE_ID = 3 AND PROGRAM_ID = 7)"));
         };
         const auto value = [server](const QString &sql) {
             QSqlQuery query = server->run(sql);
@@ -418,6 +454,7 @@ private slots:
         QCOMPARE(server->schemaChanges(), QStringList());
         QCOMPARE(value(QStringLiteral("SELECT VERIFY_RIGHT FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 1")),
                  QString("是"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE")), QString("19"));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'qx_car_table_car_id'")), QString("0"));
         QVERIFY_THROWS_EXCEPTION(EngineError, server->run(QStringLiteral("UPDATE QX_CAR_TABLE SET CAR_ID = '京A1'")));
 
