@@ -16,7 +16,8 @@
 //                          entry); reference: the same reads and writes run directly, one
 //                          transaction per save as the program commits them
 // Each figure and its reference are timed alternately, so that a busy machine slows both.
-// Usage: bench_carrepair [--dir DIR]
+// Usage: bench_carrepair [--dir DIR] [--reopen N]
+// --reopen N only opens the root's list N times (for a profiler) and prints nothing else.
 // The database is generated into DIR (default /tmp) and reused when present.
 
 #include "appvalues.h"
@@ -99,6 +100,11 @@ int main(int argc, char **argv)
     const QString rootList = screen.ListStatement({screen.TreeCondition()}) + SortTail;
     load(repairs, rootList);
     grid.waitForFooters();
+    if (const int reopenings = option(arguments, "--reopen").toInt(); reopenings > 0) {
+        for (int i = 0; i < reopenings; ++i)
+            load(repairs, rootList);
+        return 0;
+    }
     const auto [ourRoot, rawRoot] = pairedMedians([&] { load(repairs, rootList); },
                                                   [&] { raw.read(rootList, TQXDataset::FirstPageSize); }, Repeats);
     report("carrepair_first_rows", ourRoot, "ms", "sqlite3_first_page_same_sql", rawRoot);

@@ -1,6 +1,7 @@
 #include "datagridview.h"
 
 #include "exceptionhandler.h"
+#include "gridheaderview.h"
 #include "tagproperty.h"
 #include "tqxdatasource.h"
 #include "tqxdataset.h"
@@ -19,6 +20,7 @@ DataGridView::DataGridView(QWidget *parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalHeader(new GridHeaderView(Qt::Horizontal, this));
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -11,6 +11,7 @@
 #include "tqxquerymodel.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSqlQuery>
@@ -241,6 +242,9 @@ void TQXNDBGrid::SetupColumns()
     m_settingUp = true;
     m_footersActive = false;
     QHeaderView *header = horizontalHeader();
+    // Every resize, hide and move would lay the view out again on its own; the view is
+    // laid out once when the columns are set.
+    QSignalBlocker quietHeader(header);
 
     // Fields the rules do not name stay as the query left them (hidden when it has rules).
     for (int column = 0; column < ds->fieldCount(); ++column) {
@@ -304,6 +308,9 @@ void TQXNDBGrid::SetupColumns()
         if (column >= 0)
             applyWidthRule(column, entry);
     }
+    quietHeader.unblock();
+    updateGeometries();
+    viewport()->update();
     setFooters();
     keepCurrentShown();
     m_settingUp = false;
