@@ -1,5 +1,6 @@
 #include "pagedrows.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -98,15 +99,25 @@ void PagedRows::remove(int row)
     shiftFrom(row + 1, -1);
 }
 
-void PagedRows::evict(int near, int keep, qsizetype capacity)
+void PagedRows::evict(int near, int keep, qsizetype capacity, const std::function<bool(const QByteArray &)> &pinned)
 {
+    if (m_held <= capacity)
+        return;
+    std::vector<int> kept;
+    if (pinned) {
+        for (const auto &[first, rows] : m_segments) {
+            if (std::any_of(rows.cbegin(), rows.cend(), pinned))
+                kept.push_back(first);
+        }
+    }
     while (m_held > capacity && m_segments.size() > 1) {
         auto farthest = m_segments.end();
         qint64 distance = -1;
         for (auto it = m_segments.begin(); it != m_segments.end(); ++it) {
             const int first = it->first;
             const int last = first + int(it->second.size()) - 1;
-            if ((near >= first && near <= last) || (keep >= first && keep <= last))
+            if ((near >= first && near <= last) || (keep >= first && keep <= last)
+                || std::find(kept.cbegin(), kept.cend(), first) != kept.cend())
                 continue;
             const qint64 away = near < first ? qint64(first) - near : qint64(near) - last;
             if (away > distance) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <functional>
 #include <map>
 
 // The rows of a result held by their position, in segments of consecutive rows (each as
@@ -27,8 +28,9 @@ public:
     // The row at `row` removed (the rows after it move up one place).
     void remove(int row);
     // Drops whole segments, those farthest from `near` first, until at most `capacity`
-    // rows are held; the segments holding `near` and `keep` stay.
-    void evict(int near, int keep, qsizetype capacity);
+    // rows are held; the segments holding `near` and `keep`, and those holding a record
+    // `pinned` accepts, stay.
+    void evict(int near, int keep, qsizetype capacity, const std::function<bool(const QByteArray &)> &pinned = {});
 
 private:
     using Segments = std::map<int, QList<QByteArray>>;

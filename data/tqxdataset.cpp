@@ -502,12 +502,14 @@ void TQXDataset::commitBuffer(const QVariantList &stored)
     m_rows.replace(m_current, record);
     m_decodedRow = -1;
     if (inserted) {
-        // The database gives the record now; pages read later leave it out there.
         m_insertRow = -1;
         recountIfCounting();
-        if (!m_keyIndexes.isEmpty())
-            m_addedKeys.insert(keyOf(record));
     }
+    // The database gives the record now, where its values sort it; it stays shown where it
+    // was, and pages read later leave it out. A changed record of a list wholly held is
+    // never read again.
+    if (!m_keyIndexes.isEmpty() && (inserted || !m_holdsEveryRow))
+        m_addedKeys.insert(keyOf(record));
     m_buffer.clear();
     setState(State::Browse);
     emit rowChanged(m_current);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QHash>
 #include <QSet>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -282,6 +283,22 @@ private:
     int runLength(int distance) const;
     // Reads the rows not held around `row`, which is shown and not held.
     void readAround(int row);
+    // Drops pages far from `row` beyond the held-rows limit (never the current record's, nor
+    // one holding a record placed here).
+    void evictAround(int row);
+    // Whether the record shown at `row` is one placed here (added or changed since the
+    // opening, or being inserted): shown where it was, and left out of what is read.
+    bool placedHere(int row) const;
+    // With records placed here the statement's position of a shown row is known only up to
+    // their number; rows are then read beside a held record the statement still gives (the
+    // anchor), found by its key. The anchor for rows from `row` on (forward) or before `row`
+    // (backward): a held record before or at `row` (after it) with only placed rows between,
+    // -1 for the start (forward) or the end (backward, when the count is known), or nullopt.
+    std::optional<int> anchorFor(Direction direction, int row) const;
+    // Up to `limit` rows beside the anchor (as anchorFor gives it) in `direction`, in reading
+    // order; nullopt when the anchor is not where it can be found. `exhausted`: the statement
+    // has no further rows that way.
+    std::optional<QList<QByteArray>> readBeside(Direction direction, int anchor, int limit, bool *exhausted);
     // The record shown at `row` (read when not held), or nullptr.
     const QByteArray *recordAt(int row) const;
     const QVariantList &rowValues(int row) const;
@@ -311,7 +328,7 @@ private:
     Paging m_paging[2] = {Paging::Unchosen, Paging::Unchosen};
     bool m_limited = false;         // the statement has a LIMIT of its own
     bool m_ordered = false;
-    QSet<QByteArray> m_addedKeys;   // keys of records added here since the opening
+    QSet<QByteArray> m_addedKeys;   // keys of records added or changed here since the opening
     int m_insertRow = -1;           // the row being inserted, while it is
     BackgroundAggregate *m_counter = nullptr;
     mutable int m_decodedRow = -1;

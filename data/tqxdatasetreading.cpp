@@ -339,6 +339,24 @@ void TQXDataset::readAround(int row)
         }
     }
     const int count = end - first;
+    if (!m_addedKeys.isEmpty()) {
+        // Beside a held record, on the side the read would go from.
+        for (const Direction direction : {fromEnd ? Reversed : Forward, fromEnd ? Forward : Reversed}) {
+            const std::optional<int> anchor = anchorFor(direction, direction == Forward ? first : end);
+            std::optional<QList<QByteArray>> beside;
+            if (anchor)
+                beside = readBeside(direction, *anchor, count, nullptr);
+            if (!beside)
+                continue;
+            if (direction == Reversed)
+                std::reverse(beside->begin(), beside->end());
+            const int stored = int(beside->size());
+            m_rows.store(direction == Forward ? first : end - stored, std::move(*beside));
+            m_decodedRow = -1;
+            evictAround(row);
+            return;
+        }
+    }
     const int databaseFirst = databaseRow(first);
     QList<QByteArray> rows;
     if (!fromEnd) {
@@ -352,7 +370,77 @@ void TQXDataset::readAround(int row)
         m_rows.store(end - stored, std::move(rows));
     }
     m_decodedRow = -1;
-    m_rows.evict(row, m_current, m_heldRowsLimit);
+    evictAround(row);
+}
+
+void TQXDataset::evictAround(int row)
+{
+    if (m_addedKeys.isEmpty()) {
+        m_rows.evict(row, m_current, m_heldRowsLimit);
+        return;
+    }
+    // Records placed here are not where the statement gives them: read again they would be
+    // lost, so their pages stay.
+    m_rows.evict(row, m_current, m_heldRowsLimit, [this](const QByteArray &record) { return m_addedKeys.contains(keyOf(record)); });
+}
+
+bool TQXDataset::placedHere(int row) const
+{
+    if (row == m_insertRow)
+        return true;
+    const QByteArray *record = m_rows.find(row);
+    return record && !m_keyIndexes.isEmpty() && m_addedKeys.contains(keyOf(*record));
+}
+
+std::optional<int> TQXDataset::anchorFor(Direction direction, int row) const
+{
+    if (direction == Forward) {
+        for (int k = row - 1; k >= 0; --k) {
+            if (!m_rows.find(k))
+                return std::nullopt;
+            if (!placedHere(k))
+                return k;
+        }
+        return -1;
+    }
+    if (m_statements[Reversed].isEmpty())
+        return std::nullopt;
+    for (int k = row; k < m_rowCount; ++k) {
+        if (!m_rows.find(k))
+            return std::nullopt;
+        if (!placedHere(k))
+            return k;
+    }
+    return m_countKnown ? std::optional<int>(-1) : std::nullopt;
+}
+
+std::optional<QList<QByteArray>> TQXDataset::readBeside(Direction direction, int anchor, int limit, bool *exhausted)
+{
+    const int extra = int(m_addedKeys.size());
+    int read = 0;
+    if (anchor < 0) {
+        QList<QByteArray> rows = readStatement(direction, 0, limit, &read);
+        if (exhausted)
+            *exhausted = read < limit + extra;
+        return rows;
+    }
+    // The anchor's place in reading order, were no record placed here: each placed record
+    // (and one being inserted) moves it by at most one either way.
+    const QByteArray key = keyOf(*m_rows.find(anchor));
+    const int shown = direction == Forward ? databaseRow(anchor)
+                                           : m_rowCount - (m_insertRow >= 0 ? 1 : 0) - 1 - databaseRow(anchor);
+    const int margin = 2 * (extra + 1);
+    const int offset = qMax(0, shown - margin);
+    const int window = shown + margin - offset + 1 + limit;
+    QList<QByteArray> page = readStatement(direction, offset, window, &read);
+    qsizetype at = 0;
+    while (at < page.size() && keyOf(page.at(at)) != key)
+        ++at;
+    if (at == page.size())
+        return std::nullopt;
+    if (exhausted)
+        *exhausted = read < window + extra;
+    return page.mid(at + 1, limit);
 }
 
 QList<QByteArray> TQXDataset::readStatement(Direction direction, int offset, int limit, int *read)
@@ -541,8 +629,20 @@ int TQXDataset::fetchMore()
     const int first = m_rowCount;
     const int limit = runLength(first);
     int read = 0;
-    QList<QByteArray> rows = readStatement(Forward, databaseRow(first), limit, &read);
-    if (read < limit + (m_keyIndexes.isEmpty() ? 0 : int(m_addedKeys.size()))) {
+    bool exhausted = false;
+    std::optional<QList<QByteArray>> beside;
+    if (!m_addedKeys.isEmpty()) {
+        if (const std::optional<int> anchor = anchorFor(Forward, first))
+            beside = readBeside(Forward, *anchor, limit, &exhausted);
+    }
+    QList<QByteArray> rows;
+    if (beside) {
+        rows = std::move(*beside);
+    } else {
+        rows = readStatement(Forward, databaseRow(first), limit, &read);
+        exhausted = read < limit + (m_keyIndexes.isEmpty() ? 0 : int(m_addedKeys.size()));
+    }
+    if (exhausted) {
         m_countKnown = true;
         if (m_counter)
             m_counter->cancel();
@@ -554,7 +654,7 @@ int TQXDataset::fetchMore()
         m_rowCount += added;
         m_decodedRow = -1;
         emit rowsInsertFinished();
-        m_rows.evict(first, m_current, m_heldRowsLimit);
+        evictAround(first);
     }
     return added;
 }

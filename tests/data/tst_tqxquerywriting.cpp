@@ -298,6 +298,77 @@ private slots:
         QCOMPARE(q.sums({"WORK_MONEY", "WORK_NUMBER"}), (QList<double>{250250.0, 0.0}));
     }
 
+    // A record added or changed here stays shown where it was, wherever its values now sort
+    // it: the rows read after it, onwards or back from the end with only some pages held,
+    // are every other row once, in the statement's order.
+    void placedRecordsKeepEveryRowOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("fromEnd");
+        for (const char *change : {"added, sorts first", "added, sorts last", "changed, sorts last", "changed, sorts first"}) {
+            QTest::addRow("%s, onwards", change) << change << false;
+            QTest::addRow("%s, from the end", change) << change << true;
+        }
+    }
+    void placedRecordsKeepEveryRowOnce()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, fromEnd);
+        DatabaseEngine &engine = DatabaseEngine::byName(MainDatabaseName);
+        const int rows = 1000;
+        {
+            DatabaseEngine::Transaction transaction(engine);
+            for (int i = 1; i <= rows; ++i)
+                engine.run("INSERT INTO QX_CAR_WORK_TABLE(CAR_WORK_ID,WORK_ID,STATUS) VALUES(?,?,'未完工')",
+                           {QString("K%1").arg(i, 5, 10, QChar('0')), QString("2006%1").arg(i * 2, 6, 10, QChar('0'))});
+            transaction.commit();
+        }
+        TQXQuery &q = workQuery();
+        q.setHeldRowsLimit(300);
+        q.setSql("SELECT * FROM QX_CAR_WORK_TABLE ORDER BY WORK_ID");
+        q.OpenQuery();
+        const QString workId = change.endsWith("first") ? "2006000001" : "2099999999";
+        q.moveTo(5);
+        if (change.startsWith("added"))
+            q.AppendRecord();
+        else
+            q.EditRecord();
+        q.fieldByName("WORK_ID").setAsText(workId);
+        q.SaveRecord();
+        const QString placed = q.fieldByName("CAR_WORK_ID").asText();
+        const int total = change.startsWith("added") ? rows + 1 : rows;
+
+        const int key = q.fieldByName("CAR_WORK_ID").index();
+        QStringList shown;
+        if (fromEnd) {
+            QCOMPARE(q.recordCount(), total);
+            for (int row = total - 1; row >= 0; --row)
+                shown.prepend(q.value(row, key).toString());
+        } else {
+            for (int row = 0;; ++row) {
+                while (row >= q.loadedRowCount() && q.canFetchMore())
+                    q.fetchMore();
+                if (row >= q.loadedRowCount())
+                    break;
+                shown << q.value(row, key).toString();
+            }
+        }
+        QCOMPARE(shown.size(), total);
+        QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), total);
+        QVERIFY(q.heldRowCount() <= 300 + TQXDataset::PageSize + TQXDataset::FirstPageSize);
+        // The other rows in the statement's order; the placed one where it was.
+        QStringList expected;
+        QSqlQuery all = engine.run("SELECT CAR_WORK_ID FROM QX_CAR_WORK_TABLE ORDER BY WORK_ID");
+        while (all.next()) {
+            if (all.value(0).toString() != placed)
+                expected << all.value(0).toString();
+        }
+        const int at = int(shown.indexOf(placed));
+        QVERIFY2(at == 5 || at == 6, qPrintable(QString::number(at)));
+        shown.removeAt(at);
+        QCOMPARE(shown, expected);
+    }
+
     void viewsShareTheCurrentRecord()
     {
         addWork("C1", "2006000001", "未完工", 100);
