@@ -5,7 +5,6 @@
 #include "carrepairlistreport.h"
 #include "findpopups.h"
 #include "messageservice.h"
-#include "programparameters.h"
 #include "programswitches.h"
 #include "recordcommands.h"
 #include "sqldialect.h"
@@ -13,24 +12,17 @@
 #include "tqxdatasource.h"
 #include "tqxdbcomboedit.h"
 #include "tqxdbedit.h"
-#include "tqxndbgrid.h"
 #include "tqxquery.h"
 #include "tqxtreeview.h"
 #include "tselectcarform.h"
 #include "tselectcarshowform.h"
-#include "tselectcartypeform.h"
-#include "tselectdeptform.h"
-#include "tselectemployeeform.h"
-#include "tselectmoneytypeform.h"
 #include "tselectrepairtypeform.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-TCarRepairForm::TCarRepairForm(QWidget *owner) : TQXTreeListForm(owner)
+TCarRepairForm::TCarRepairForm(QWidget *owner) : VehicleRecordScreen(owner)
 {
     setObjectName(QStringLiteral("CarRepairForm"));
     setWindowTitle(QStringLiteral("车辆维修资料管理窗口"));
@@ -75,12 +67,7 @@ TCarRepairForm::TCarRepairForm(QWidget *owner) : TQXTreeListForm(owner)
     FindFormDialog->BaseSQL = QStringLiteral("SELECT * FROM QX_CAR_REPAIR_TABLE  ");
 }
 
-TCarRepairForm::~TCarRepairForm()
-{
-    // The query is closed as the screen goes: nothing may call back into the screen then.
-    DS->OnStateChange = nullptr;
-    Query->AfterScroll = nullptr;
-}
+TCarRepairForm::~TCarRepairForm() = default;
 
 void TCarRepairForm::layOut()
 {
@@ -162,54 +149,22 @@ void TCarRepairForm::layOut()
         RecordCommands::Run(this, [this] { SearchVehicle(); });
     };
 
-    DBGrid1 = new TQXNDBGrid(Panel1);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetFieldsData(Query->FieldsData);
-    DBGrid1->setDataSource(DS);
-    DBGrid1->SetLayoutOwner(QStringLiteral("CarRepairForm"), App().UserID, QStringLiteral("SYS_CAR_REPAIR_TABLE"));
-    DBGrid1->OnApplyCellAttr = &CarRepairFields::ApplyRowColours;
-    DBGrid1->OrderByFieldsData = true;
-
-    SpeedButton1 = new QPushButton(QStringLiteral("车辆资料"), Panel1);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton2 = new QPushButton(QStringLiteral("付款资料"), Panel1);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    for (QPushButton *button : {SpeedButton1, SpeedButton2})
-        button->setFocusPolicy(Qt::NoFocus);
-    DS->SpeedButton1 = SpeedButton1;
-    DS->SpeedButton2 = SpeedButton2;
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { RunCommand([this] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { RunCommand([this] { SpeedButton2Click(); }); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SpeedButton1);
-    buttons->addWidget(SpeedButton2);
-
-    ListLayout()->addWidget(panel);
-    ListLayout()->addWidget(DBGrid1, 1);
-    ListLayout()->addLayout(buttons);
+    placeList(panel, QStringLiteral("SYS_CAR_REPAIR_TABLE"), &CarRepairFields::ApplyRowColours, QStringLiteral("付款资料"));
 }
 
 void TCarRepairForm::setUpNumbering()
 {
-    m_numbersGenerated = ReadSwitch(ParameterName::RepairNumbering);
-    Query->InsertData = TInsertDataArray{
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
-                    .Value = App().UserName, .Kind = QStringLiteral("A")},
-        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
-        TInsertData::workingDate(QStringLiteral("CAR_REPAIR_DATE"), QStringLiteral("维修日期")),
-        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = CarRepairFields::Open,
-                    .Kind = QStringLiteral("A")},
-        TInsertData{.FieldName = QStringLiteral("CAR_REPAIR_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
-                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("B")},
-    };
-    if (m_numbersGenerated)
-        Query->InsertData.append(TInsertData{.FieldName = QStringLiteral("REPAIR_ID"), .Caption = QStringLiteral("维修编号"),
-                                             .Width = 10, .Kind = QStringLiteral("Y")});
-    Query->EditData = {TEditData{QStringLiteral("EDIT_NAME"), App().UserName}, TEditData::workingDate(QStringLiteral("EDIT_DATE"))};
-    Editor->ShowNumbering(m_numbersGenerated);
+    const bool generated = setUpNewRecords({.numberSwitch = ParameterName::RepairNumbering,
+                                             .dateField = QStringLiteral("CAR_REPAIR_DATE"),
+                                             .dateCaption = QStringLiteral("维修日期"),
+                                             .openStatus = CarRepairFields::Open,
+                                             .keyField = QStringLiteral("CAR_REPAIR_ID"),
+                                             .keyPrefix = QStringLiteral("B"),
+                                             .numberField = QStringLiteral("REPAIR_ID"),
+                                             .numberCaption = QStringLiteral("维修编号")});
+    Editor->ShowNumbering(generated);
     // With drawn numbers the repair starts at its date.
-    Query->ActiveControl = (m_numbersGenerated ? static_cast<QWidget *>(Editor->Fields.Date) : Editor->Fields.RepairId)->objectName();
+    Query->ActiveControl = (generated ? static_cast<QWidget *>(Editor->Fields.Date) : Editor->Fields.RepairId)->objectName();
 }
 
 bool TCarRepairForm::SearchVehicle()
@@ -233,28 +188,15 @@ void TCarRepairForm::PrintList()
     PrintCarRepairList(*Query, this);
 }
 
-TSelectCarTypeForm *TCarRepairForm::carTypePicker()
-{
-    if (!m_carTypes)
-        m_carTypes = new TSelectCarTypeForm(this);
-    return m_carTypes;
-}
-
 int TCarRepairForm::FindPopup(QString &value, QString &result, const QString &fieldName)
 {
-    if (fieldName == QLatin1String("CAR_TYPE_NAME"))
-        PickCarTypeForFind(*carTypePicker(), value, result);
-    else if (fieldName == QLatin1String("EMPLOYEE_NAME"))
-        PickEmployeeForFind(*Editor->EmployeePicker(), value, result);
-    else if (fieldName == QLatin1String("COMPANY_NAME"))
-        PickDeptForFind(*Editor->DeptPicker(), QStringLiteral("A"), value, result);
-    else if (fieldName == QLatin1String("REPAIR_TYPE_NAME"))
+    if (popUpSharedField(*Editor, value, result, fieldName))
+        return 0;
+    if (fieldName == QLatin1String("REPAIR_TYPE_NAME"))
         PickRepairTypeForFind(*Editor->RepairTypePicker(), QStringLiteral("A"), value, result);
     else if (fieldName == QLatin1String("CAR_REPAIR_PLACE"))
         PickListForFind(QStringLiteral("QX_CAR_REPAIR_PLACE_TABLE"), value, result, this);
     else if (fieldName == QLatin1String("CAR_REPAIR_PART"))
         PickListForFind(QStringLiteral("QX_CAR_REPAIR_PART_TABLE"), value, result, this);
-    else if (fieldName == QLatin1String("MONEY_TYPE_NAME"))
-        PickMoneyTypeForFind(*Editor->MoneyTypePicker(), QStringLiteral("A"), value, result);
     return 0;
 }

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "carrepaireditor.h"
-#include "tqxtreelistform.h"
+#include "vehiclerecordscreen.h"
 
-class QPushButton;
-class TQXNDBGrid;
-class TSelectCarTypeForm;
 
 // The repair screen ("车辆维修资料管理窗口"): the repairs of every vehicle filed under the
 // node selected in the tree of repair categories, each joined to its vehicle for the plate.
@@ -21,7 +18,7 @@ class TSelectCarTypeForm;
 // - the delete refused while a repair has account entries, verify ("审核") and reset
 //   ("重置") of the status alone, "移动" refused for a verified repair, the row colours,
 //   the printed list "车辆维修资料" with its 17-column export.
-class TCarRepairForm final : public TQXTreeListForm
+class TCarRepairForm final : public VehicleRecordScreen
 {
     Q_OBJECT
 
@@ -29,12 +26,8 @@ public:
     explicit TCarRepairForm(QWidget *owner = nullptr);
     ~TCarRepairForm() override;
 
-    bool NumbersGenerated() const { return m_numbersGenerated; }
 
     CarRepairEditor *Editor = nullptr;
-    TQXNDBGrid *DBGrid1 = nullptr;
-    QPushButton *SpeedButton1 = nullptr;  // "车辆资料"
-    QPushButton *SpeedButton2 = nullptr;  // "付款资料"
 
     // The vehicle search of the plate box. True when a vehicle was taken.
     bool SearchVehicle();
@@ -46,10 +39,6 @@ protected:
 private:
     void layOut();
     void setUpNumbering();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    TSelectCarTypeForm *carTypePicker();
-
-    bool m_numbersGenerated = false;
-    TSelectCarTypeForm *m_carTypes = nullptr;
+    void SpeedButton1Click() override;
+    void SpeedButton2Click() override;
 };

@@ -5,7 +5,6 @@
 #include "carworklistreport.h"
 #include "findpopups.h"
 #include "messageservice.h"
-#include "programparameters.h"
 #include "programswitches.h"
 #include "recordcommands.h"
 #include "sqldialect.h"
@@ -13,22 +12,16 @@
 #include "tqxdatasource.h"
 #include "tqxdbcomboedit.h"
 #include "tqxdbedit.h"
-#include "tqxndbgrid.h"
 #include "tqxquery.h"
 #include "tqxtreeview.h"
 #include "tselectcarform.h"
 #include "tselectcarshowform.h"
-#include "tselectcartypeform.h"
-#include "tselectdeptform.h"
-#include "tselectemployeeform.h"
-#include "tselectmoneytypeform.h"
 #include "tselectworktypeform.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -36,7 +29,7 @@ const QString NodeNeeded = QStringLiteral("必须选择一个工作类别节点"
 
 } // namespace
 
-TCarWorkForm::TCarWorkForm(QWidget *owner) : TQXTreeListForm(owner)
+TCarWorkForm::TCarWorkForm(QWidget *owner) : VehicleRecordScreen(owner)
 {
     setObjectName(QStringLiteral("CarWorkForm"));
     setWindowTitle(QStringLiteral("车辆工作任务管理窗口"));
@@ -80,12 +73,7 @@ TCarWorkForm::TCarWorkForm(QWidget *owner) : TQXTreeListForm(owner)
     FindFormDialog->BaseSQL = QStringLiteral("SELECT * FROM QX_CAR_WORK_TABLE  ");
 }
 
-TCarWorkForm::~TCarWorkForm()
-{
-    // The query is closed as the screen goes: nothing may call back into the screen then.
-    DS->OnStateChange = nullptr;
-    Query->AfterScroll = nullptr;
-}
+TCarWorkForm::~TCarWorkForm() = default;
 
 void TCarWorkForm::layOut()
 {
@@ -185,54 +173,22 @@ void TCarWorkForm::layOut()
         RecordCommands::Run(this, [this] { SearchVehicle(true); });
     };
 
-    DBGrid1 = new TQXNDBGrid(Panel1);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetFieldsData(Query->FieldsData);
-    DBGrid1->setDataSource(DS);
-    DBGrid1->SetLayoutOwner(QStringLiteral("CarWorkForm"), App().UserID, QStringLiteral("SYS_CAR_WORK_TABLE"));
-    DBGrid1->OnApplyCellAttr = &CarWorkFields::ApplyRowColours;
-    DBGrid1->OrderByFieldsData = true;
-
-    SpeedButton1 = new QPushButton(QStringLiteral("车辆资料"), Panel1);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton2 = new QPushButton(QStringLiteral("收款资料"), Panel1);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    for (QPushButton *button : {SpeedButton1, SpeedButton2})
-        button->setFocusPolicy(Qt::NoFocus);
-    DS->SpeedButton1 = SpeedButton1;
-    DS->SpeedButton2 = SpeedButton2;
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { RunCommand([this] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { RunCommand([this] { SpeedButton2Click(); }); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SpeedButton1);
-    buttons->addWidget(SpeedButton2);
-
-    ListLayout()->addWidget(panel);
-    ListLayout()->addWidget(DBGrid1, 1);
-    ListLayout()->addLayout(buttons);
+    placeList(panel, QStringLiteral("SYS_CAR_WORK_TABLE"), &CarWorkFields::ApplyRowColours, QStringLiteral("收款资料"));
 }
 
 void TCarWorkForm::setUpNumbering()
 {
-    m_numbersGenerated = ReadSwitch(ParameterName::WorkNumbering);
-    Query->InsertData = TInsertDataArray{
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
-                    .Value = App().UserName, .Kind = QStringLiteral("A")},
-        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
-        TInsertData::workingDate(QStringLiteral("WORK_START_DATE"), QStringLiteral("起始日期")),
-        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = CarWorkFields::Open,
-                    .Kind = QStringLiteral("A")},
-        TInsertData{.FieldName = QStringLiteral("CAR_WORK_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
-                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("C")},
-    };
-    if (m_numbersGenerated)
-        Query->InsertData.append(TInsertData{.FieldName = QStringLiteral("WORK_ID"), .Caption = QStringLiteral("工作编号"),
-                                             .Width = 10, .Kind = QStringLiteral("Y")});
-    Query->EditData = {TEditData{QStringLiteral("EDIT_NAME"), App().UserName}, TEditData::workingDate(QStringLiteral("EDIT_DATE"))};
-    Editor->ShowNumbering(m_numbersGenerated);
+    const bool generated = setUpNewRecords({.numberSwitch = ParameterName::WorkNumbering,
+                                             .dateField = QStringLiteral("WORK_START_DATE"),
+                                             .dateCaption = QStringLiteral("起始日期"),
+                                             .openStatus = CarWorkFields::Open,
+                                             .keyField = QStringLiteral("CAR_WORK_ID"),
+                                             .keyPrefix = QStringLiteral("C"),
+                                             .numberField = QStringLiteral("WORK_ID"),
+                                             .numberCaption = QStringLiteral("工作编号")});
+    Editor->ShowNumbering(generated);
     // With drawn numbers the task starts at its vehicle.
-    Query->ActiveControl = (m_numbersGenerated ? static_cast<QWidget *>(Editor->Fields.CarId) : Editor->Fields.WorkId)->objectName();
+    Query->ActiveControl = (generated ? static_cast<QWidget *>(Editor->Fields.CarId) : Editor->Fields.WorkId)->objectName();
 }
 
 bool TCarWorkForm::SearchVehicle(bool byEnter)
@@ -256,28 +212,15 @@ void TCarWorkForm::PrintList()
     PrintCarWorkList(*Query, this);
 }
 
-TSelectCarTypeForm *TCarWorkForm::carTypePicker()
-{
-    if (!m_carTypes)
-        m_carTypes = new TSelectCarTypeForm(this);
-    return m_carTypes;
-}
-
 int TCarWorkForm::FindPopup(QString &value, QString &result, const QString &fieldName)
 {
-    if (fieldName == QLatin1String("CAR_TYPE_NAME"))
-        PickCarTypeForFind(*carTypePicker(), value, result);
-    else if (fieldName == QLatin1String("EMPLOYEE_NAME"))
-        PickEmployeeForFind(*Editor->EmployeePicker(), value, result);
-    else if (fieldName == QLatin1String("COMPANY_NAME"))
-        PickDeptForFind(*Editor->DeptPicker(), QStringLiteral("A"), value, result);
-    else if (fieldName == QLatin1String("WORK_TYPE_NAME"))
+    if (popUpSharedField(*Editor, value, result, fieldName))
+        return 0;
+    if (fieldName == QLatin1String("WORK_TYPE_NAME"))
         PickWorkTypeForFind(*Editor->WorkTypePicker(), QStringLiteral("A"), value, result);
     else if (fieldName == QLatin1String("WORK_PLACE"))
         PickListForFind(QStringLiteral("QX_WORK_PLACE_TABLE"), value, result, this);
     else if (fieldName == QLatin1String("WORK_COMPANY"))
         PickListForFind(QStringLiteral("QX_WORK_COMPANY_TABLE"), value, result, this);
-    else if (fieldName == QLatin1String("MONEY_TYPE_NAME"))
-        PickMoneyTypeForFind(*Editor->MoneyTypePicker(), QStringLiteral("A"), value, result);
     return 0;
 }

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "carworkeditor.h"
-#include "tqxtreelistform.h"
+#include "vehiclerecordscreen.h"
 
-class QPushButton;
-class TQXNDBGrid;
-class TSelectCarTypeForm;
 
 // The work-task screen ("车辆工作任务管理窗口"): the tasks of every vehicle filed under the
 // node selected in the tree of work categories, each joined to its vehicle for the plate.
@@ -20,7 +17,7 @@ class TSelectCarTypeForm;
 //   received and outstanding amounts are written back by the dialog);
 // - the delete refused while a task has receipts, verify ("审核") and reset ("重置"), the
 //   row colours, the printed list "车辆工作任务资料" with its 18-column export.
-class TCarWorkForm final : public TQXTreeListForm
+class TCarWorkForm final : public VehicleRecordScreen
 {
     Q_OBJECT
 
@@ -28,12 +25,8 @@ public:
     explicit TCarWorkForm(QWidget *owner = nullptr);
     ~TCarWorkForm() override;
 
-    bool NumbersGenerated() const { return m_numbersGenerated; }
 
     CarWorkEditor *Editor = nullptr;
-    TQXNDBGrid *DBGrid1 = nullptr;
-    QPushButton *SpeedButton1 = nullptr;  // "车辆资料"
-    QPushButton *SpeedButton2 = nullptr;  // "收款资料"
 
     // The vehicle search of the plate box; `byEnter`: a single match is taken without the
     // picker. True when a vehicle was taken.
@@ -46,10 +39,6 @@ protected:
 private:
     void layOut();
     void setUpNumbering();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    TSelectCarTypeForm *carTypePicker();
-
-    bool m_numbersGenerated = false;
-    TSelectCarTypeForm *m_carTypes = nullptr;
+    void SpeedButton1Click() override;
+    void SpeedButton2Click() override;
 };
