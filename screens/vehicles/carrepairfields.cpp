@@ -127,35 +127,8 @@ void SetUpChecks(TQXQuery &query, View view, QObject *plateBox)
 {
     const QString head = view == View::Page ? QStringLiteral("SELECT CAR_REPAIR_ID FROM QX_CAR_REPAIR_TABLE  WHERE ")
                                             : QStringLiteral("SELECT CAR_REPAIR_ID FROM QX_CAR_REPAIR_TABLE WHERE ");
-    const auto unique = [&head](const char *column, const char *message) {
-        TCheckData check;
-        check.SqlHead = head;
-        check.Items = {TCheckItem{.FieldName = QLatin1String(column), .ColumnName = QLatin1String(column)}};
-        check.Message = QString::fromUtf8(message);
-        check.Unique = true;
-        // Names the column to focus and, for a drawn number taken meanwhile, to draw anew.
-        check.TriggerField = QLatin1String(column);
-        return check;
-    };
-    TCheckDataArray checks{unique("CAR_REPAIR_ID", "纪录编号重复")};
-    if (view == View::Screen) {
-        TCheckData plate;
-        plate.SqlHead = QStringLiteral("SELECT CAR_RECORD_ID FROM QX_CAR_TABLE WHERE ");
-        plate.Items = {TCheckItem{.FieldName = QStringLiteral("CAR_ID"), .ColumnName = QStringLiteral("CAR_ID")}};
-        plate.TriggerField = QStringLiteral("CAR_ID");
-        plate.FillFields = QStringLiteral("CAR_RECORD_ID");
-        plate.SkipIfEmpty = true;
-        plate.Message = QStringLiteral("错误的车牌号码,车辆数据库里没有该牌号的车辆");
-        plate.FocusControl = plateBox;
-        checks.append(plate);
-        // A typed plate stands for the vehicle: the plate check fills CAR_RECORD_ID.
-        for (TFieldsData &field : query.FieldsData) {
-            if (field.FieldName == QLatin1String("CAR_RECORD_ID"))
-                field.FocusControl = plateBox;
-        }
-    }
-    checks.append(unique("REPAIR_ID", "已有此维修编号,维修编号重复"));
-    query.CheckData = checks;
+    SetUpVehicleRecordChecks(query, head, QStringLiteral("CAR_REPAIR_ID"), QStringLiteral("REPAIR_ID"), QStringLiteral("已有此维修编号,维修编号重复"),
+                             view == View::Screen, plateBox);
 }
 
 QString DeleteRefusal(const TQXQuery &repairs)

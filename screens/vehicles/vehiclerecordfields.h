@@ -1,6 +1,10 @@
 #pragma once
 
+#include "tcheckdata.h"
 #include "tfieldsdata.h"
+
+class QObject;
+class TQXQuery;
 
 // One column definition of a vehicle's record (work task, repair) as its field table lists
 // it: the screen's view joins the vehicle as "B" and names each column's alias, the vehicle
@@ -30,3 +34,10 @@ struct VehicleRecordColumn
         return data;
     }
 };
+
+// The checks a vehicle's record runs on save: its key (`keyColumn`) unique, with `onScreen`
+// the typed plate found in the register (filling CAR_RECORD_ID, the plate box focused on a
+// refusal), and its number (`numberColumn`) unique. `keyHead` is the statement the unique
+// checks begin with.
+void SetUpVehicleRecordChecks(TQXQuery &query, const QString &keyHead, const QString &keyColumn, const QString &numberColumn,
+                              const QString &numberMessage, bool onScreen, QObject *plateBox);
