@@ -106,14 +106,10 @@ TFieldsDataArray CarRepairPage::findFields() const
 
 bool CarRepairPage::FindPopup(QString &value, QString &result, const QString &fieldName)
 {
+    if (Editor->PickForFind(QString(), value, result, fieldName))
+        return true;
     if (fieldName == QLatin1String("REPAIR_TYPE_NAME"))
         PickRepairTypeForFind(*Editor->RepairTypePicker(), QString(), value, result);
-    else if (fieldName == QLatin1String("COMPANY_NAME"))
-        PickDeptForFind(*Editor->DeptPicker(), QString(), value, result);
-    else if (fieldName == QLatin1String("EMPLOYEE_NAME"))
-        PickEmployeeForFind(*Editor->EmployeePicker(), value, result);
-    else if (fieldName == QLatin1String("MONEY_TYPE_NAME"))
-        PickMoneyTypeForFind(*Editor->MoneyTypePicker(), QString(), value, result);
     else if (fieldName == QLatin1String("CAR_REPAIR_PLACE"))
         PickListForFind(QStringLiteral("QX_CAR_REPAIR_PLACE_TABLE"), value, result);
     else if (fieldName == QLatin1String("CAR_REPAIR_PART"))

@@ -135,14 +135,10 @@ TFieldsDataArray CarWorkPage::findFields() const
 
 bool CarWorkPage::FindPopup(QString &value, QString &result, const QString &fieldName)
 {
+    if (Editor->PickForFind(QString(), value, result, fieldName))
+        return true;
     if (fieldName == QLatin1String("WORK_TYPE_NAME"))
         PickWorkTypeForFind(*Editor->WorkTypePicker(), QString(), value, result);
-    else if (fieldName == QLatin1String("COMPANY_NAME"))
-        PickDeptForFind(*Editor->DeptPicker(), QString(), value, result);
-    else if (fieldName == QLatin1String("EMPLOYEE_NAME"))
-        PickEmployeeForFind(*Editor->EmployeePicker(), value, result);
-    else if (fieldName == QLatin1String("MONEY_TYPE_NAME"))
-        PickMoneyTypeForFind(*Editor->MoneyTypePicker(), QString(), value, result);
     else if (fieldName == QLatin1String("WORK_PLACE"))
         PickListForFind(QStringLiteral("QX_WORK_PLACE_TABLE"), value, result);
     else if (fieldName == QLatin1String("WORK_COMPANY"))

@@ -201,6 +201,19 @@ TSelectMoneyTypeForm *VehicleRecordEditor::MoneyTypePicker()
     return m_moneyTypes;
 }
 
+bool VehicleRecordEditor::PickForFind(const QString &alias, QString &value, QString &result, const QString &fieldName)
+{
+    if (fieldName == QLatin1String("COMPANY_NAME"))
+        PickDeptForFind(*DeptPicker(), alias, value, result);
+    else if (fieldName == QLatin1String("EMPLOYEE_NAME"))
+        PickEmployeeForFind(*EmployeePicker(), value, result);
+    else if (fieldName == QLatin1String("MONEY_TYPE_NAME"))
+        PickMoneyTypeForFind(*MoneyTypePicker(), alias, value, result);
+    else
+        return false;
+    return true;
+}
+
 void VehicleRecordEditor::runMoneyDialog(TSelectMneyEditForm &dialog, const QString &plate, const TRights &rights,
                                          QAbstractButton *button)
 {

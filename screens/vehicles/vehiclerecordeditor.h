@@ -43,6 +43,9 @@ public:
     TSelectDeptForm *DeptPicker();
     TSelectEmployeeForm *EmployeePicker();
     TSelectMoneyTypeForm *MoneyTypePicker();
+    // The find dialog's pop-ups of the department, employee and account category fields
+    // (a category's condition on the columns of `alias`); false for another field.
+    bool PickForFind(const QString &alias, QString &value, QString &result, const QString &fieldName);
 
     // The plate search of a record's screen while the record is added or edited: the
     // vehicles whose plate contains the text of `plateBox` in the vehicle picker (not shown

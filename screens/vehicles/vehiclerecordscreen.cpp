@@ -7,9 +7,6 @@
 #include "tqxndbgrid.h"
 #include "tqxquery.h"
 #include "tselectcartypeform.h"
-#include "tselectdeptform.h"
-#include "tselectemployeeform.h"
-#include "tselectmoneytypeform.h"
 #include "vehiclerecordeditor.h"
 
 #include <QHBoxLayout>
@@ -78,16 +75,9 @@ bool VehicleRecordScreen::setUpNewRecords(const NewRecord &record)
 
 bool VehicleRecordScreen::popUpSharedField(VehicleRecordEditor &editor, QString &value, QString &result, const QString &fieldName)
 {
-    if (fieldName == QLatin1String("CAR_TYPE_NAME"))
-        PickCarTypeForFind(*carTypePicker(), value, result);
-    else if (fieldName == QLatin1String("EMPLOYEE_NAME"))
-        PickEmployeeForFind(*editor.EmployeePicker(), value, result);
-    else if (fieldName == QLatin1String("COMPANY_NAME"))
-        PickDeptForFind(*editor.DeptPicker(), QStringLiteral("A"), value, result);
-    else if (fieldName == QLatin1String("MONEY_TYPE_NAME"))
-        PickMoneyTypeForFind(*editor.MoneyTypePicker(), QStringLiteral("A"), value, result);
-    else
-        return false;
+    if (fieldName != QLatin1String("CAR_TYPE_NAME"))
+        return editor.PickForFind(QStringLiteral("A"), value, result, fieldName);
+    PickCarTypeForFind(*carTypePicker(), value, result);
     return true;
 }
 
