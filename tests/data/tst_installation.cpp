@@ -147,7 +147,7 @@ private slots:
                               "JOIN SYS_PROGRAM_TABLE P ON P.COMPOSE_ID = C.COMPOSE_ID GROUP BY C.COMPOSE_ID, C.COMPOSE_NAME ORDER BY C.COMPOSE_ID");
         for (; !groups->eof(); groups->next())
             counts << groups->text(0) + ":" + groups->text(1) + ":" + groups->text(2) + "-" + groups->text(3);
-        QCOMPARE(counts, QStringList({"车辆管理:5:1-5", "数据统计报表:3:1-3", "基本数据录入编辑:6:1-6", "系统管理:3:1-3"}));
+        QCOMPARE(counts, QStringList({"车辆管理:5:1-5", "数据统计报表:4:1-4", "基本数据录入编辑:7:1-7", "系统管理:3:1-3"}));
 
         // Every program the main window checks by name is there.
         const QStringList checked = {"车辆资料录入编辑", "车辆工作任务管理", "车辆维修资料管理", "单位收支资料管理", "事务提醒资料管理",
