@@ -134,20 +134,25 @@ bool TQXReport::paint(const TQXReportPages &pages, QPagedPaintDevice &device) co
     QPainter painter;
     if (!painter.begin(&device))
         return false;
+    paintPages(pages, painter, device, false);
+    painter.end();
+    return true;
+}
+
+void TQXReport::paintPages(const TQXReportPages &pages, QPainter &painter, QPagedPaintDevice &device, bool newPageFirst) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal scale = device.logicalDpiY() / 25.4;
-    bool firstPage = true;
+    bool newPage = newPageFirst;
     for (const auto &page : pages.pages) {
-        if (!firstPage)
+        if (newPage)
             device.newPage();
-        firstPage = false;
+        newPage = true;
         for (const TQXPrintedBand &band : page) {
             for (const TQXPrintedItem &printed : band.items)
                 paintItem(painter, scale, band, printed);
         }
     }
-    painter.end();
-    return true;
 }
 
 bool TQXReport::exportPdf(const QString &fileName)

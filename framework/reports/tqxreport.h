@@ -99,6 +99,9 @@ public:
     // the report's page layout. False when the device cannot be painted on.
     bool render(QPagedPaintDevice &device);
     bool paint(const TQXReportPages &pages, QPagedPaintDevice &device) const;
+    // Paints `pages` with `painter`, already begun on `device` (so that several reports go
+    // into one document); with `newPageFirst` the first of them starts a new device page.
+    void paintPages(const TQXReportPages &pages, QPainter &painter, QPagedPaintDevice &device, bool newPageFirst) const;
     bool exportPdf(const QString &fileName);
     // Calls OnPreview (without one, opens a preview window of its own) and returns when
     // that window has been closed; user input is processed meanwhile.
