@@ -293,8 +293,12 @@ TQXReportPages TQXReport::produce()
                 startPage();
                 if (ContinuationBandOf && row > 0) {
                     const TQXReportBand *continued = ContinuationBandOf(*this, row);
-                    if (continued && !continued->isEmpty())
-                        place(layOutBand(*continued, false));
+                    if (continued && !continued->isEmpty()) {
+                        // Printed for the record, but no print of it.
+                        TQXPrintedBand heading = layOutBand(*continued, false);
+                        heading.row = -1;
+                        place(std::move(heading));
+                    }
                 }
                 m_currentRow = row;
             }

@@ -326,7 +326,8 @@ std::unique_ptr<TQXReport> VehicleDossier::Build(const QString &carRecordId, con
                                  + QStringLiteral("　日期范围：") + range.text());
     const qreal width = report->bandArea().width();
     const QFont font = CjkFont(QStringLiteral("宋体"), 9);
-    const QFont small = CjkFont(QStringLiteral("宋体"), 8);
+    const QFont tableFont = CjkFont(QStringLiteral("宋体"), 8);
+    const QFont small = CjkFont(QStringLiteral("宋体"), 7.5);
     std::array<TQXReportBand *, Lines::KindCount> bands{};
     const auto band = [&report, &bands](Lines::Kind kind) -> TQXReportBand & {
         bands[kind] = &report->addDetailBand();
@@ -356,48 +357,49 @@ std::unique_ptr<TQXReport> VehicleDossier::Build(const QString &carRecordId, con
     empty.addDataText(QRectF(4, 0, width - 4, 7), QStringLiteral("C0"));
 
     layOutTable(&band(Lines::DocumentHead), band(Lines::DocumentRow),
-                {{"序号", 10, true}, {"文档标题", 70, false, true}, {"保存日期", 22}, {"文件名称", 40, false, true},
-                 {"备注", width - 142, false, true}},
-                0, font);
+                {{"序号", 8, true}, {"文档标题", 70, false, true}, {"保存日期", 18}, {"文件名称", 44, false, true},
+                 {"备注", width - 140, false, true}},
+                0, tableFont);
     layOutTable(&band(Lines::TaskHead), band(Lines::TaskRow),
-                {{"序号", 10, true},
-                 {"工作编号", 19, false, true},
+                {{"序号", 8, true},
+                 {"工作编号", 17, false, true},
                  {"起始日期", 18},
                  {"结束日期", 18},
-                 {"工作类别", 16, false, true},
-                 {"工作任务（地点）", 34, false, true},
-                 {"工作单位", 22, false, true},
-                 {"收费金额", 15, true},
-                 {"已收金额", 15, true},
-                 {"未收金额", 15, true},
-                 {"状态", width - 182, false, true}},
-                0, font);
-    const std::vector<Column> entry{{"", 12},       {"", 18},          {"", 10}, {"", 42, false, true}, {"", 28, false, true},
-                                    {"", 18, false, true}, {"", 16}, {"", width - 154, true}};
-    layOutTable(nullptr, band(Lines::ReceiptRow), entry, 10, small);
-    layOutTable(nullptr, band(Lines::PaymentRow), entry, 10, small);
+                 {"工作类别", 15, false, true},
+                 {"工作任务（地点）", 28, false, true},
+                 {"工作单位", 20, false, true},
+                 {"收费金额", 16, true, true},
+                 {"已收金额", 16, true, true},
+                 {"未收金额", 16, true, true},
+                 {"状态", width - 172, false, true}},
+                0, tableFont);
+    // A task's receipts and a repair's payments under it, indented past its number.
+    const std::vector<Column> entry{{"", 10},       {"", 18},          {"", 10}, {"", 42, false, true}, {"", 28, false, true},
+                                    {"", 20, false, true}, {"", 16}, {"", width - 152, true, true}};
+    layOutTable(nullptr, band(Lines::ReceiptRow), entry, 8, small);
+    layOutTable(nullptr, band(Lines::PaymentRow), entry, 8, small);
     layOutTable(&band(Lines::RepairHead), band(Lines::RepairRow),
-                {{"序号", 10, true},
-                 {"维修编号", 19, false, true},
+                {{"序号", 8, true},
+                 {"维修编号", 17, false, true},
                  {"维修日期", 18},
-                 {"维修类别", 16, false, true},
-                 {"维修部位及材料", 33, false, true},
-                 {"维修地点", 22, false, true},
-                 {"材料费用", 14, true},
-                 {"人工费用", 14, true},
-                 {"合计费用", 15, true},
-                 {"已付金额", 15, true},
-                 {"未付金额", width - 176, true}},
-                0, font);
+                 {"维修类别", 15, false, true},
+                 {"维修部位及材料", 36, false, true},
+                 {"维修地点", 20, false, true},
+                 {"材料费用", 14, true, true},
+                 {"人工费用", 14, true, true},
+                 {"合计费用", 16, true, true},
+                 {"已付金额", 16, true, true},
+                 {"未付金额", width - 174, true, true}},
+                0, tableFont);
     layOutTable(&band(Lines::ReminderHead), band(Lines::ReminderRow),
-                {{"序号", 10, true},
-                 {"提醒编号", 20, false, true},
+                {{"序号", 8, true},
+                 {"提醒编号", 18, false, true},
                  {"提醒日期", 18},
                  {"提醒内容", 52, false, true},
-                 {"处理结果", 44, false, true},
+                 {"处理结果", 50, false, true},
                  {"提醒人员", 22, false, true},
-                 {"状态", width - 166, false, true}},
-                0, font);
+                 {"状态", width - 168, false, true}},
+                0, tableFont);
     report->DetailBandOf = [lines, bands](const TQXReport &, int row) -> const TQXReportBand * { return bands[lines->kind(row)]; };
     report->ContinuationBandOf = [lines, bands](const TQXReport &, int row) -> const TQXReportBand * {
         switch (lines->kind(row)) {

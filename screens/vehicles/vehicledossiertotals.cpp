@@ -20,7 +20,9 @@ QVariantList sums(const QStringList &columns, const QString &from)
     QStringList parts;
     for (const QString &column : columns)
         parts << centsSum(column);
-    return GetRowValues(MainDatabaseName, QStringLiteral("SELECT ") + parts.join(QLatin1Char(',')) + from).toList();
+    const QVariant row = GetRowValues(MainDatabaseName, QStringLiteral("SELECT ") + parts.join(QLatin1Char(',')) + from);
+    // One column comes back as its value, several as a list.
+    return columns.size() == 1 ? QVariantList{row} : row.toList();
 }
 
 } // namespace
