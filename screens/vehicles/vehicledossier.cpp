@@ -24,8 +24,10 @@ using Lines = VehicleDossierLines;
 constexpr qreal RowHeight = 6;
 constexpr qreal HeadHeight = 7;
 constexpr qreal PictureHeight = 80;
-// The longest side a printed picture keeps: about 250 dots an inch over the page's width.
+// The longest side a decoded picture keeps, and the resolution it is printed at: enough for
+// paper, and the PDF carries no more of it than that.
 constexpr int PictureSide = 1900;
+constexpr qreal PictureDpi = 200;
 
 QString money(const QVariant &value)
 {
@@ -46,6 +48,11 @@ struct Reader
     const SqlDialect &dialect;
     const VehicleDossierRange &range;
     Lines &lines;
+
+    QString nothingIn(const QString &records) const
+    {
+        return (range.coversAll() ? QStringLiteral("没有") : QStringLiteral("该日期范围内没有")) + records;
+    }
 
     void fieldRows(const Dataset &car)
     {
@@ -98,7 +105,7 @@ struct Reader
                 + QStringLiteral(" WHERE A.CAR_RECORD_ID = ") + key + range.condition(QStringLiteral("A.WORK_START_DATE"), dialect)
                 + QStringLiteral(" ORDER BY A.WORK_START_DATE,A.WORK_ID"));
         if (rows->eof()) {
-            lines.append(Lines::Empty, {QStringLiteral("该日期范围内没有工作任务")});
+            lines.append(Lines::Empty, {nothingIn(QStringLiteral("工作任务"))});
             return;
         }
         lines.append(Lines::TaskHead, {});
@@ -131,7 +138,7 @@ struct Reader
                 + QStringLiteral(" WHERE A.CAR_RECORD_ID = ") + key + range.condition(QStringLiteral("A.CAR_REPAIR_DATE"), dialect)
                 + QStringLiteral(" ORDER BY A.CAR_REPAIR_DATE,A.REPAIR_ID"));
         if (rows->eof()) {
-            lines.append(Lines::Empty, {QStringLiteral("该日期范围内没有维修记录")});
+            lines.append(Lines::Empty, {nothingIn(QStringLiteral("维修记录"))});
             return;
         }
         lines.append(Lines::RepairHead, {});
@@ -172,7 +179,7 @@ struct Reader
                                   + vehicle + range.condition(QStringLiteral("AWAKE_DATE"), dialect)
                                   + QStringLiteral(" ORDER BY AWAKE_DATE,AWAKE_ID"));
         if (rows->eof()) {
-            lines.append(Lines::Empty, {QStringLiteral("该日期范围内没有事务提醒")});
+            lines.append(Lines::Empty, {nothingIn(QStringLiteral("事务提醒"))});
             return;
         }
         lines.append(Lines::ReminderHead, {});
@@ -188,11 +195,11 @@ struct Reader
     void totals(const QString &carRecordId)
     {
         const VehicleDossierTotals sums = VehicleDossierTotals::Of(carRecordId, range);
-        lines.append(Lines::Fields, {QStringLiteral("收费金额"), cents(sums.revenue), QStringLiteral("维修费用"), cents(sums.repairCost)});
-        lines.append(Lines::Fields, {QStringLiteral("已收金额"), cents(sums.received), QStringLiteral("已付金额"), cents(sums.repairPaid)});
-        lines.append(Lines::Fields,
+        lines.append(Lines::Totals, {QStringLiteral("收费金额"), cents(sums.revenue), QStringLiteral("维修费用"), cents(sums.repairCost)});
+        lines.append(Lines::Totals, {QStringLiteral("已收金额"), cents(sums.received), QStringLiteral("已付金额"), cents(sums.repairPaid)});
+        lines.append(Lines::Totals,
                      {QStringLiteral("未收金额"), cents(sums.outstanding), QStringLiteral("未付金额"), cents(sums.repairUnpaid)});
-        lines.append(Lines::Fields, {QStringLiteral("其他支出"), cents(sums.otherExpenditure), QStringLiteral("利润"), cents(sums.profit())});
+        lines.append(Lines::Totals, {QStringLiteral("其他支出"), cents(sums.otherExpenditure), QStringLiteral("利润"), cents(sums.profit())});
     }
 };
 
@@ -344,12 +351,19 @@ std::unique_ptr<TQXReport> VehicleDossier::Build(const QString &carRecordId, con
     const qreal value = width / 2 - caption;
     TQXReportBand &fields = band(Lines::Fields);
     layOutTable(nullptr, fields, {{"", caption}, {"", value, false, true}, {"", caption}, {"", value, false, true}}, 0, font);
+    layOutTable(nullptr, band(Lines::Totals), {{"", caption}, {"", value, true}, {"", caption}, {"", value, true}}, 0, font);
     TQXReportBand &wide = band(Lines::WideField);
     layOutTable(nullptr, wide, {{"", caption}, {"", width - caption, false, true}}, 0, font);
 
     TQXReportBand &pictureBand = band(Lines::Picture);
     pictureBand.height = PictureHeight + 2;
-    pictureBand.addPicture(QRectF(0, 1, width, PictureHeight), picture);
+    QImage printed = picture;
+    if (!printed.isNull()) {
+        const QSize dots = (QSizeF(printed.size()).scaled(QSizeF(width, PictureHeight), Qt::KeepAspectRatio) / 25.4 * PictureDpi).toSize();
+        if (printed.width() > dots.width())
+            printed = printed.scaled(dots, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    pictureBand.addPicture(QRectF(0, 1, width, PictureHeight), printed);
 
     TQXReportBand &empty = band(Lines::Empty);
     empty.height = 7;

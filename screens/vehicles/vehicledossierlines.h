@@ -28,6 +28,7 @@ public:
         PaymentRow,
         ReminderHead,
         ReminderRow,
+        Totals,       // caption, amount, caption, amount
         KindCount
     };
     static constexpr int CellCount = 11;

@@ -291,7 +291,42 @@ private slots:
         // (Text read back from the PDF may name a character by its radical form: 页 as ⻚.)
         QVERIFY2(lastPage.contains(QRegularExpression(QString("共\\s*%1").arg(result.pages))), qPrintable(lastPage.left(400)));
         QVERIFY(lastPage.contains("20,555.00"));  // the revenue of 2 001 tasks
-        QVERIFY(toolOutput("pdftotext", {"-f", "2", "-l", "2", file, "-"}).contains("D00"));
+        QVERIFY(toolOutput("pdftotext", {"-f", "2", "-l", "2", file, "-"}).contains("序号"));  // the tasks' headings again
+    }
+
+    // The first picture by its order fits its box with its own proportions, whatever the box's.
+    void firstPictureKeepsItsProportions()
+    {
+        QImage wide(400, 100, QImage::Format_RGB32);
+        wide.fill(Qt::red);
+        QImage tall(100, 400, QImage::Format_RGB32);
+        tall.fill(Qt::blue);
+        QVERIFY(wide.save(dir.filePath("P1"), "JPG"));
+        QVERIFY(tall.save(dir.filePath("P2"), "JPG"));
+        run("INSERT INTO QX_CAR_PICTURE_TABLE(CAR_RECORD_ID,CAR_PICTURE_ID,CAR_PICTURE_NAME,CAR_PICTURE,ORDER_ID) "
+            "VALUES('A1','P2','后','b.jpg',2),('A1','P1','前','a.jpg',1)");
+        QCOMPARE(VehicleDossier::FirstPicture("A1").size(), QSize(400, 100));
+
+        const QString file = dir.filePath("picture.pdf");
+        QCOMPARE(VehicleDossierBatch::Write({"A1"}, {}, file).outcome, VehicleDossierBatch::Outcome::Written);
+        if (pdfTool("pdftoppm").isEmpty())
+            QSKIP("poppler-utils are not installed: the page is not rendered");
+        QProcess::execute(pdfTool("pdftoppm"), {"-r", "60", "-png", "-f", "1", "-l", "1", "-singlefile", file, dir.filePath("page")});
+        QImage page(dir.filePath("page.png"));
+        QVERIFY(!page.isNull());
+        QRect red;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor colour = page.pixelColor(x, y);
+                if (colour.red() > 200 && colour.green() < 80 && colour.blue() < 80)
+                    red |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!red.isEmpty());
+        const double proportion = double(red.width()) / red.height();
+        QVERIFY2(qAbs(proportion - 4.0) < 0.25, qPrintable(QString::number(proportion)));
+        // Scaled to the page's width (190 of 210 mm), not beyond.
+        QVERIFY2(qAbs(red.width() - page.width() * 190.0 / 210) < 4, qPrintable(QString::number(red.width())));
     }
 
     // A category's vehicles in one file, each starting on a new page with its own page count;
