@@ -1,7 +1,7 @@
 #include "tvehicledossierform.h"
 
+#include "appvalues.h"
 #include "messageservice.h"
-#include "reminderdates.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -35,7 +35,10 @@ TVehicleDossierForm::TVehicleDossierForm(const QString &vehicle, const QString &
     auto *dates = new QGroupBox(QStringLiteral("日期范围"), this);
     AllDates = new QCheckBox(QStringLiteral("全部日期"), dates);
     AllDates->setChecked(true);
-    const QDate today = ReminderDates::today();
+    // The range offered: this year up to the program's date.
+    QDate today = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
+    if (!today.isValid())
+        today = QDate::currentDate();
     FromDate = dateBox(QDate(today.year(), 1, 1), dates);
     ToDate = dateBox(today, dates);
     auto *dateLayout = new QFormLayout(dates);
