@@ -137,6 +137,8 @@ TCarForm::TCarForm(QWidget *owner, const QList<CarPageFactory> &detailPages) : T
     button_dossier = MakeToolButton(ToolBar1, "button_dossier", QStringLiteral("车辆档案"),
                                     style()->standardIcon(QStyle::SP_FileDialogListView), true, 0);
     button_dossier->setToolTip(QStringLiteral("F2"));
+    // Four characters are wider than the bar's usual captions.
+    button_dossier->setFixedWidth(qMax(button_dossier->width(), button_dossier->fontMetrics().horizontalAdvance(button_dossier->text()) + 12));
     auto *bar = static_cast<QHBoxLayout *>(ToolBar1->layout());
     bar->removeWidget(button_dossier);
     bar->insertWidget(bar->indexOf(button_print) + 1, button_dossier);

@@ -23,7 +23,7 @@ def database():
 def picture(path):
     """A 1200 x 900 test picture (a colour gradient with a frame), written with ImageMagick."""
     subprocess.run(["convert", "-size", "1200x900", "gradient:#2060c0-#f0c040", "-bordercolor", "#803020",
-                    "-border", "30", path], check=True)
+                    "-border", "30", "jpg:" + path], check=True)
 
 
 def prepare():
@@ -76,14 +76,22 @@ def prepare():
                    "VALUES('TX0001','A1','有效提醒','2006-03-01','车辆年检','已按期年检，合格','李四')")
 
 
-def dossier_dialog():
+def dossier_dialog(screen):
+    w.click_inside(screen)
     w.key("F2")
     return w.wait_for(lambda: find_window("车辆档案"), what="the dossier dialog")
 
 
 def main():
     subprocess.run([w.INSTALL, w.DATA], check=True, stdout=subprocess.DEVNULL)
-    w.process = subprocess.Popen([w.PROGRAM])
+    # Files opened with the desktop's default application are recorded, not opened.
+    bin_dir = os.path.join(w.WORK, "bin")
+    os.makedirs(bin_dir, exist_ok=True)
+    with open(os.path.join(bin_dir, "xdg-open"), "w") as fake:
+        fake.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % os.path.join(w.WORK, "opened.txt"))
+    os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
+    environment = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"])
+    w.process = subprocess.Popen([w.PROGRAM], env=environment)
     try:
         w.wait_for(w.application, timeout=60, what="the program on the accessibility bus")
         w.enrol()
@@ -103,7 +111,7 @@ def main():
             time.sleep(1)
         shot("d01-vehicle-screen")
         # The preview of the current vehicle.
-        dialog = dossier_dialog()
+        dialog = dossier_dialog(screen)
         time.sleep(0.8)
         shot("d02-dossier-dialog")
         w.key("F3")
@@ -112,8 +120,15 @@ def main():
         shot("d03-preview")
         w.key("F4")
         time.sleep(1)
+        if find_window("打印预览窗口") is not None:
+            w.log("F4 left the preview open; closing it by its button")
+            w.click(next(b for b in w.descendants(preview) if b.name == "F4 关闭" and w.showing(b)))
+            time.sleep(1)
+        if find_window("打印预览窗口") is not None:
+            w.fail("the preview did not close")
+        w.log("windows after the preview: %r" % w.window_names())
         # The PDF, saved directly.
-        dialog = dossier_dialog()
+        dialog = dossier_dialog(screen)
         w.click(first_button(dialog, "保存PDF"))
         time.sleep(2)
         target = os.path.join(w.WORK, "dossier.pdf")
@@ -131,7 +146,7 @@ def main():
         subprocess.run(["pdftoppm", "-r", "80", "-png", target, os.path.join(SHOTS, "d05-page")], check=True)
         w.log("pages: %r" % sorted(glob.glob(os.path.join(SHOTS, "d05-page*.png"))))
         # Every vehicle of the category into one file.
-        dialog = dossier_dialog()
+        dialog = dossier_dialog(screen)
         whole = next(b for b in w.descendants(dialog, "radio button") if b.name.startswith("“") and w.showing(b))
         w.click(whole)
         time.sleep(0.3)
