@@ -16,6 +16,7 @@
 #include "tqxreport.h"
 #include "tqxtreeview.h"
 #include "tselectitemform.h"
+#include "tthreadform.h"
 #include "tvehicledossierform.h"
 #include "vehicledossier.h"
 #include "vehicledossierbatch.h"
@@ -401,6 +402,18 @@ private slots:
         screen->button_dossier->click();
         QTRY_VERIFY(QFileInfo(dir.filePath("chosen.pdf")).size() > 0);
         QCOMPARE(messages->offeredFileNames.value(0), QString("车辆档案_车辆类别.pdf"));
+
+        // "停止" in the progress window ends the work and leaves no file.
+        messages->clear();
+        messages->fileAnswers.enqueue(dir.filePath("stopped.pdf"));
+        onModal<TVehicleDossierForm>([](TVehicleDossierForm &form) {
+            form.WholeNode->setChecked(true);
+            form.PdfButton->click();
+        });
+        onModal<TThreadForm>([](TThreadForm &progress) { progress.stopButton()->click(); });
+        screen->button_dossier->click();
+        QCOMPARE(messages->warnings, QStringList{"车辆档案的生成已停止，没有保存文件"});
+        QVERIFY(!QFileInfo::exists(dir.filePath("stopped.pdf")));
     }
 };
 
