@@ -176,7 +176,7 @@ int main(int argc, char **argv)
     }
 
     // ---- One vehicle's dossier against the task list --------------------------------------------
-    const QString dossierFile = QDir(baseDir).filePath(QStringLiteral("bench_dossier_A1.pdf"));
+    const QString dossierFile = QDir(work.path()).filePath(QStringLiteral("dossier.pdf"));
     const QString listFile = QDir(work.path()).filePath(QStringLiteral("list.pdf"));
     int dossierPages = 0;
     int listPages = 0;
@@ -185,8 +185,7 @@ int main(int argc, char **argv)
         [&] { listPages = writeTaskList(listFile); }, 5);
     report("dossier_pages_per_second", dossierPages / dossierMs * 1000, "pages/s", "task_list_report_pages_per_second",
            listPages / listMs * 1000);
-    std::printf("# dossier: %d pages in %.0f ms (kept in %s); task list: %d pages in %.0f ms\n", dossierPages, dossierMs,
-                qPrintable(dossierFile), listPages, listMs);
+    std::printf("# dossier: %d pages in %.0f ms; task list: %d pages in %.0f ms\n", dossierPages, dossierMs, listPages, listMs);
     std::fflush(stdout);
 
     // ---- A category of vehicles into one file ---------------------------------------------------

@@ -214,7 +214,7 @@ struct Column
 };
 
 // A ruled table: its heading band (kept with the first row) and its row band (stretching
-// for the wrapped columns), the cells reading C<first>, C<first + 1>, ...
+// for the wrapped columns) from `left`, the cells reading C0, C1, ... in order.
 void layOutTable(TQXReportBand *head, TQXReportBand &row, const std::vector<Column> &columns, qreal left,
                  const QFont &font)
 {
