@@ -8,9 +8,12 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
+#include <optional>
 
 namespace {
 
@@ -20,6 +23,60 @@ constexpr qreal TextPadding = 0.6;
 constexpr qreal FitTolerance = 0.001;
 // Line distance of text broken into lines, in em.
 constexpr qreal LineSpacing = 1.15;
+// A stretched text keeps this much clear above and below its lines.
+constexpr qreal StretchPadding = 0.8;
+// Texts of stretching bands are measured at the PDF writer's resolution and broken a little
+// short of their width, so that a device laying text out slightly wider (screen hinting)
+// still shows every line whole.
+constexpr qreal MeasureDpi = 600;
+constexpr qreal WidthReserve = 0.96;
+
+const QImage &measureDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(qRound(MeasureDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(MeasureDpi / 0.0254));
+        return image;
+    }();
+    return device;
+}
+
+// `text` broken into lines no wider than `widthMm` in `font` (line breaks of the text kept).
+QStringList breakLines(const QString &text, const QFont &font, qreal widthMm)
+{
+    const QImage &device = measureDevice();
+    const qreal width = qMax(widthMm, 1.0) / 25.4 * MeasureDpi * WidthReserve;
+    const QFontMetricsF metrics(font, &device);
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines;
+    for (const QString &paragraph : normalized.split(QLatin1Char('\n'))) {
+        if (metrics.horizontalAdvance(paragraph) <= width) {
+            lines << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, font, &device);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (part.endsWith(QLatin1Char(' ')))
+                part.chop(1);
+            lines << part;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+// Height of `lines` lines of `font`, in millimetres, as the painter sets broken lines.
+qreal linesHeight(const QFont &font, int lines)
+{
+    const qreal em = font.pointSizeF() > 0 ? font.pointSizeF() / 72 * 25.4
+                                           : QFontMetricsF(font, &measureDevice()).height() / MeasureDpi * 25.4;
+    return em * LineSpacing * lines;
+}
 
 } // namespace
 
@@ -29,6 +86,21 @@ TQXReport::TQXReport(const QString &name, QObject *parent) : QObject(parent)
 }
 
 TQXReport::~TQXReport() = default;
+
+TQXReportBand &TQXReport::addDetailBand()
+{
+    m_rowBands.push_back(std::make_unique<TQXReportBand>(TQXReportBand::Kind::Detail));
+    return *m_rowBands.back();
+}
+
+const TQXReportBand &TQXReport::bandOfRow(int row) const
+{
+    if (DetailBandOf) {
+        if (const TQXReportBand *band = DetailBandOf(*this, row))
+            return *band;
+    }
+    return m_detail;
+}
 
 QPageLayout TQXReport::pageLayout() const
 {
@@ -62,20 +134,25 @@ bool TQXReport::paint(const TQXReportPages &pages, QPagedPaintDevice &device) co
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal scale = device.logicalDpiY() / 25.4;
-    bool firstPage = true;
-    for (const auto &page : pages.pages) {
-        if (!firstPage)
-            device.newPage();
-        firstPage = false;
-        for (const TQXPrintedBand &band : page) {
-            for (const TQXPrintedItem &printed : band.items)
-                paintItem(painter, scale, band.top, printed);
-        }
-    }
+    paintPages(pages, painter, device, false);
     painter.end();
     return true;
+}
+
+void TQXReport::paintPages(const TQXReportPages &pages, QPainter &painter, QPagedPaintDevice &device, bool newPageFirst) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal scale = device.logicalDpiY() / 25.4;
+    bool newPage = newPageFirst;
+    for (const auto &page : pages.pages) {
+        if (newPage)
+            device.newPage();
+        newPage = true;
+        for (const TQXPrintedBand &band : page) {
+            for (const TQXPrintedItem &printed : band.items)
+                paintItem(painter, scale, band, printed);
+        }
+    }
 }
 
 bool TQXReport::exportPdf(const QString &fileName)
@@ -140,7 +217,10 @@ TQXReportPages TQXReport::produce()
         rows = m_dataSet->rowCount();
     }
     m_columns.clear();
-    for (const TQXReportBand *band : {&m_pageHeader, &m_detail, &m_summary, &m_pageFooter}) {
+    std::vector<const TQXReportBand *> bands{&m_pageHeader, &m_detail, &m_summary, &m_pageFooter};
+    for (const auto &band : m_rowBands)
+        bands.push_back(band.get());
+    for (const TQXReportBand *band : bands) {
         for (const auto &item : band->items()) {
             if (item->kind != TQXReportItem::Kind::DataText)
                 continue;
@@ -155,6 +235,11 @@ TQXReportPages TQXReport::produce()
     // prints instead of starting page after page.
     bool pageHasBody = false;
     const auto roomFor = [&](qreal height) { return y + height <= footerTop + FitTolerance; };
+    const auto place = [&](TQXPrintedBand printed) {
+        printed.top = y;
+        y += printed.height;
+        pages.pages.back().push_back(std::move(printed));
+    };
     const auto startPage = [&] {
         pages.pages.emplace_back();
         ++m_pageNumber;
@@ -163,35 +248,71 @@ TQXReportPages TQXReport::produce()
         pageHasBody = false;
         if (OnStartPage)
             OnStartPage(*this);
-        if (!m_pageHeader.isEmpty()) {
-            printBand(pages, m_pageHeader, 0, false);
-            y += m_pageHeader.height;
-        }
+        if (!m_pageHeader.isEmpty())
+            place(layOutBand(m_pageHeader, false));
     };
     const auto endPage = [&] {
-        if (!m_pageFooter.isEmpty())
-            printBand(pages, m_pageFooter, footerTop, false);
+        if (!m_pageFooter.isEmpty()) {
+            TQXPrintedBand footer = layOutBand(m_pageFooter, false);
+            y = footerTop;
+            place(std::move(footer));
+        }
+    };
+    // The height of the records after `row` that its band keeps with it. Their texts are
+    // measured without their print hooks, which run once, when the record prints.
+    const auto keptHeight = [&](int row) {
+        qreal kept = 0;
+        for (int next = row + 1; next < rows && next - row <= 8 && bandOfRow(next - 1).keepsWithNext; ++next) {
+            const TQXReportBand &band = bandOfRow(next);
+            m_currentRow = next;
+            kept += band.stretches ? layOutBand(band, false, false).height : band.height;
+        }
+        m_currentRow = row;
+        return kept;
     };
 
     startPage();
-    if (!m_detail.isEmpty()) {
+    if (!m_detail.isEmpty() || DetailBandOf) {
         for (int row = 0; row < rows; ++row) {
-            if (pageHasBody && !roomFor(m_detail.height)) {
+            const TQXReportBand &band = bandOfRow(row);
+            if (band.isEmpty())
+                continue;
+            m_currentRow = row;
+            // A stretching band's height is known only from its texts, so they are worked out
+            // before its page is known; a fixed band's after.
+            std::optional<TQXPrintedBand> printed;
+            if (band.stretches) {
+                ++m_detailNumber;
+                printed = layOutBand(band, false);
+                --m_detailNumber;
+            }
+            const qreal height = printed ? printed->height : band.height;
+            const qreal needed = height + (band.keepsWithNext ? keptHeight(row) : 0);
+            if (pageHasBody && !roomFor(needed)) {
                 endPage();
                 startPage();
+                if (ContinuationBandOf && row > 0) {
+                    const TQXReportBand *continued = ContinuationBandOf(*this, row);
+                    if (continued && !continued->isEmpty()) {
+                        // Printed for the record, but no print of it.
+                        TQXPrintedBand heading = layOutBand(*continued, false);
+                        heading.row = -1;
+                        place(std::move(heading));
+                    }
+                }
+                m_currentRow = row;
             }
-            m_currentRow = row;
             ++m_detailNumber;
-            printBand(pages, m_detail, y, false);
-            y += m_detail.height;
+            if (!printed)
+                printed = layOutBand(band, false);
+            place(std::move(*printed));
             pageHasBody = true;
             ++m_pageRows;
         }
         m_currentRow = -1;
         const int target = m_isSummany ? m_rowTarget - 1 : m_rowTarget;
         while (m_rowTarget > 0 && m_detail.height > 0 && m_pageRows < target && roomFor(m_detail.height)) {
-            printBand(pages, m_detail, y, true);
-            y += m_detail.height;
+            place(layOutBand(m_detail, true));
             pageHasBody = true;
             ++m_pageRows;
         }
@@ -202,7 +323,7 @@ TQXReportPages TQXReport::produce()
             startPage();
         }
         m_currentRow = rows - 1;
-        printBand(pages, m_summary, y, false);
+        place(layOutBand(m_summary, false));
         m_currentRow = -1;
     }
     endPage();
@@ -225,11 +346,11 @@ TQXReportPages TQXReport::produce()
     return pages;
 }
 
-void TQXReport::printBand(TQXReportPages &pages, const TQXReportBand &band, qreal top, bool blankRow)
+TQXPrintedBand TQXReport::layOutBand(const TQXReportBand &band, bool blankRow, bool withHooks)
 {
     TQXPrintedBand printed;
     printed.band = &band;
-    printed.top = top;
+    printed.height = band.height;
     printed.blankRow = blankRow;
     printed.row = band.kind == TQXReportBand::Kind::Detail && !blankRow ? m_currentRow : -1;
     printed.items.reserve(band.items().size());
@@ -237,14 +358,21 @@ void TQXReport::printBand(TQXReportPages &pages, const TQXReportBand &band, qrea
         if (!item->enabled || (blankRow && !item->isShape()))
             continue;
         TQXPrintedItem entry{item.get(), QString(), item->font};
-        if (!item->isShape()) {
+        if (!item->isShape() && item->kind != TQXReportItem::Kind::Picture) {
             entry.text = itemText(*item);
-            if (item->OnPrint)
+            if (withHooks && item->OnPrint)
                 item->OnPrint(entry.text, entry.font);
+            if (band.stretches && item->wordWrap && !entry.text.isEmpty()) {
+                const QStringList lines = breakLines(entry.text, entry.font, item->geometry.width() - 2 * TextPadding);
+                entry.text = lines.join(QLatin1Char('\n'));
+                if (lines.size() > 1)
+                    printed.height = qMax(printed.height,
+                                          item->geometry.y() + linesHeight(entry.font, int(lines.size())) + 2 * StretchPadding);
+            }
         }
         printed.items.push_back(std::move(entry));
     }
-    pages.pages.back().push_back(std::move(printed));
+    return printed;
 }
 
 QString TQXReport::itemText(const TQXReportItem &item) const
@@ -275,16 +403,32 @@ QString TQXReport::itemText(const TQXReportItem &item) const
         }
         break;
     case TQXReportItem::Kind::Shape:
+    case TQXReportItem::Kind::Picture:
         break;
     }
     return QString();
 }
 
-void TQXReport::paintItem(QPainter &painter, qreal scale, qreal top, const TQXPrintedItem &printed)
+void TQXReport::paintItem(QPainter &painter, qreal scale, const TQXPrintedBand &band, const TQXPrintedItem &printed)
 {
     const TQXReportItem &item = *printed.item;
-    const QRectF rect(item.geometry.x() * scale, (top + item.geometry.y()) * scale, item.geometry.width() * scale,
-                      item.geometry.height() * scale);
+    const qreal designHeight = band.band ? band.band->height : band.height;
+    // Items reaching the bottom of a grown band grow with it; those on its bottom edge move.
+    const qreal extra = qMax(band.height - designHeight, 0.0);
+    const bool onBottom = item.geometry.top() >= designHeight - FitTolerance;
+    const qreal grown = !onBottom && item.geometry.bottom() >= designHeight - FitTolerance ? extra : 0;
+    const qreal moved = onBottom ? extra : 0;
+    const QRectF rect(item.geometry.x() * scale, (band.top + item.geometry.y() + moved) * scale, item.geometry.width() * scale,
+                      (item.geometry.height() + grown) * scale);
+    if (item.kind == TQXReportItem::Kind::Picture) {
+        if (item.picture.isNull() || rect.isEmpty())
+            return;
+        const QSizeF size = QSizeF(item.picture.size()).scaled(rect.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2, size.width(),
+                                 size.height()),
+                          item.picture);
+        return;
+    }
     if (item.isShape()) {
         QPen pen(Qt::black);
         pen.setWidthF(qMax(item.penWidth * scale, 1.0));
@@ -310,7 +454,9 @@ void TQXReport::paintItem(QPainter &painter, qreal scale, qreal top, const TQXPr
     int flags = int(item.alignment);
     if (!(item.alignment & Qt::AlignVertical_Mask))
         flags |= Qt::AlignVCenter;
-    if (item.wordWrap)
+    // A stretching band's texts come broken into lines already.
+    const bool preBroken = band.band && band.band->stretches;
+    if (item.wordWrap && !preBroken)
         flags |= Qt::TextWordWrap;
     const QRectF textRect = rect.adjusted(TextPadding * scale, 0, -TextPadding * scale, 0);
     painter.save();
@@ -318,7 +464,7 @@ void TQXReport::paintItem(QPainter &painter, qreal scale, qreal top, const TQXPr
     painter.setFont(printed.font);
     painter.setPen(Qt::black);
     const QStringList parts = lines.split(QLatin1Char('\n'));
-    if (parts.size() == 1 || item.wordWrap) {
+    if (parts.size() == 1 || (item.wordWrap && !preBroken)) {
         painter.drawText(textRect, flags, lines);
     } else {
         // Broken lines stand at 1.15 em, as in a Song typeface: the CJK fallbacks have

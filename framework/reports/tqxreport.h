@@ -11,6 +11,8 @@
 #include <QPageSize>
 #include <QPointer>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -61,6 +63,16 @@ public:
     TQXReportBand &detail() { return m_detail; }
     TQXReportBand &summary() { return m_summary; }
     TQXReportBand &pageFooter() { return m_pageFooter; }
+    // A further detail band, owned by the report, for records of another kind.
+    TQXReportBand &addDetailBand();
+
+    // Reports whose records differ in kind (a document of sections, each with its own
+    // columns): the band that prints record `row`, the detail band when unset or nullptr.
+    std::function<const TQXReportBand *(const TQXReport &, int row)> DetailBandOf;
+    // The band printed under the page header of a page that goes on with record `row` of
+    // the page before (a table's headings again); nullptr for none. It prints with `row`
+    // as the current record.
+    std::function<const TQXReportBand *(const TQXReport &, int row)> ContinuationBandOf;
 
     QAbstractItemModel *dataSet() const { return m_dataSet; }
     void setDataSet(QAbstractItemModel *model) { m_dataSet = model; }
@@ -87,6 +99,9 @@ public:
     // the report's page layout. False when the device cannot be painted on.
     bool render(QPagedPaintDevice &device);
     bool paint(const TQXReportPages &pages, QPagedPaintDevice &device) const;
+    // Paints `pages` with `painter`, already begun on `device` (so that several reports go
+    // into one document); with `newPageFirst` the first of them starts a new device page.
+    void paintPages(const TQXReportPages &pages, QPainter &painter, QPagedPaintDevice &device, bool newPageFirst) const;
     bool exportPdf(const QString &fileName);
     // Calls OnPreview (without one, opens a preview window of its own) and returns when
     // that window has been closed; user input is processed meanwhile.
@@ -104,9 +119,12 @@ public:
     QString fieldText(const QString &fieldName) const;
 
 private:
-    void printBand(TQXReportPages &pages, const TQXReportBand &band, qreal top, bool blankRow);
+    // The band's items as they print for the current record, with the printed height
+    // (a stretching band's grown one); its top is set where it is placed.
+    TQXPrintedBand layOutBand(const TQXReportBand &band, bool blankRow, bool withHooks = true);
+    const TQXReportBand &bandOfRow(int row) const;
     QString itemText(const TQXReportItem &item) const;
-    static void paintItem(QPainter &painter, qreal scale, qreal top, const TQXPrintedItem &printed);
+    static void paintItem(QPainter &painter, qreal scale, const TQXPrintedBand &band, const TQXPrintedItem &printed);
 
     QString m_title;
     QPageSize m_pageSize{QPageSize::A4};
@@ -116,6 +134,7 @@ private:
     TQXReportBand m_detail{TQXReportBand::Kind::Detail};
     TQXReportBand m_summary{TQXReportBand::Kind::Summary};
     TQXReportBand m_pageFooter{TQXReportBand::Kind::PageFooter};
+    std::vector<std::unique_ptr<TQXReportBand>> m_rowBands;
     QPointer<QAbstractItemModel> m_dataSet;
     int m_rowTarget = 0;
     bool m_isSummany = false;

@@ -43,6 +43,13 @@ TQXReportItem *TQXReportBand::addShape(const QRectF &rect, TQXReportItem::ShapeK
     return item;
 }
 
+TQXReportItem *TQXReportBand::addPicture(const QRectF &rect, const QImage &picture)
+{
+    TQXReportItem *item = add(TQXReportItem::Kind::Picture, rect);
+    item->picture = picture;
+    return item;
+}
+
 TQXReportItem *TQXReportBand::addHorizontalLine(qreal x1, qreal x2, qreal y, qreal penWidth)
 {
     return addShape(QRectF(x1, y, x2 - x1, 0), TQXReportItem::ShapeKind::HorizontalLine, penWidth);

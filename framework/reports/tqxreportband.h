@@ -21,12 +21,20 @@ public:
     bool enabled = true;
     // The font new items start with.
     QFont font;
+    // A stretching band grows to hold its word-wrapped texts: each is broken into lines that
+    // fit its item's width, and the items that reach the band's bottom edge (cell frames,
+    // rules) grow with the band.
+    bool stretches = false;
+    // Printed only where the bands of the next records that keep with theirs fit under it
+    // too (a section's title above its first row); otherwise it starts a new page.
+    bool keepsWithNext = false;
 
     TQXReportItem *addLabel(const QRectF &rect, const QString &text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
     TQXReportItem *addDataText(const QRectF &rect, const QString &fieldName, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
     TQXReportItem *addSystemData(const QRectF &rect, TQXReportItem::SystemKind kind, const QString &prefix = QString(),
                                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
     TQXReportItem *addShape(const QRectF &rect, TQXReportItem::ShapeKind kind, qreal penWidth = 0.2);
+    TQXReportItem *addPicture(const QRectF &rect, const QImage &picture = QImage());
     TQXReportItem *addHorizontalLine(qreal x1, qreal x2, qreal y, qreal penWidth = 0.2);
     TQXReportItem *addVerticalLine(qreal x, qreal y1, qreal y2, qreal penWidth = 0.2);
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -12,7 +13,7 @@
 // the pointers the band hands out to change texts, fields or fonts before printing.
 struct TQXReportItem
 {
-    enum class Kind { Label, DataText, SystemData, Shape };
+    enum class Kind { Label, DataText, SystemData, Shape, Picture };
     // System data: the running detail number, the page number, the page count of the
     // last prepared pass, the current date (yyyy-MM-dd) and the report title.
     enum class SystemKind { DetailNumber, PageNumber, PageCount, Date, Title };
@@ -35,6 +36,8 @@ struct TQXReportItem
     QFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false;
+    // A picture item's image: scaled to fit its rectangle, never stretched, centred.
+    QImage picture;
     bool enabled = true;
     // Called each time the item prints (not for the blank rows after the end of the data);
     // may replace the text and change the font for this one print.

@@ -19,6 +19,7 @@ struct TQXPrintedBand
 {
     const TQXReportBand *band = nullptr;
     qreal top = 0;          // millimetres below the top margin
+    qreal height = 0;       // as printed: a stretching band's grown height, else the band's
     int row = -1;           // dataset row of a detail band; -1 for a blank row or another band
     bool blankRow = false;  // a detail row after the end of the data (shapes only)
     std::vector<TQXPrintedItem> items;

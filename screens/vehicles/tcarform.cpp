@@ -18,11 +18,15 @@
 #include "tqxtreeview.h"
 #include "tselectcartypeform.h"
 #include "tselectdeptform.h"
+#include "toolbarbuttons.h"
+#include "vehicledossiercommand.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,7 +116,10 @@ TCarForm::TCarForm(QWidget *owner, const QList<CarPageFactory> &detailPages) : T
     for (const CarPageFactory &make : detailPages) {
         std::unique_ptr<CarPage> page = make(*this);
         PageControl1->addTab(page->Widget(), page->Caption());
-        connect(page->PageQuery(), &TQXDataset::stateChanged, this, [this] { UpdateLeftPanel(); });
+        connect(page->PageQuery(), &TQXDataset::stateChanged, this, [this] {
+            UpdateLeftPanel();
+            UpdateDossierButton();
+        });
         m_detailPages.push_back(std::move(page));
     }
     QPointer<TQXDataSource> *sourceSlots[] = {&PageControl1->DataSource1, &PageControl1->DataSource2, &PageControl1->DataSource3,
@@ -126,6 +133,17 @@ TCarForm::TCarForm(QWidget *owner, const QList<CarPageFactory> &detailPages) : T
         if (m_shown)
             RunCommand([this] { PageControl1Change(); });
     });
+    // The dossier stands by the print button: it is the vehicle's printed history.
+    button_dossier = MakeToolButton(ToolBar1, "button_dossier", QStringLiteral("车辆档案"),
+                                    style()->standardIcon(QStyle::SP_FileDialogListView), true, 0);
+    button_dossier->setToolTip(QStringLiteral("F2"));
+    // Four characters are wider than the bar's usual captions.
+    button_dossier->setFixedWidth(qMax(button_dossier->width(), button_dossier->fontMetrics().horizontalAdvance(button_dossier->text()) + 12));
+    auto *bar = static_cast<QHBoxLayout *>(ToolBar1->layout());
+    bar->removeWidget(button_dossier);
+    bar->insertWidget(bar->indexOf(button_print) + 1, button_dossier);
+    OnClick(button_dossier, &TCarForm::button_dossierClick);
+
     // The verify button belongs to the page shown, not to the vehicle query's state.
     DS->ButtonCheck = nullptr;
     button_check->setText(QStringLiteral("审核"));
@@ -302,6 +320,7 @@ void TCarForm::PageControl1Change()
     if (!isVehiclePage(page))
         page->ShowVehicle(*Query);
     UpdateVerifyButton();
+    UpdateDossierButton();
 }
 
 void TCarForm::UpdateVerifyButton()
@@ -312,6 +331,14 @@ void TCarForm::UpdateVerifyButton()
         button_check->setText(caption);
     const bool allowed = !page->VerifyNeedsRight() || Rights.verify;
     button_check->setEnabled(!caption.isEmpty() && allowed && !page->IsEditing());
+}
+
+void TCarForm::UpdateDossierButton()
+{
+    bool editing = false;
+    for (const CarPage *page : Pages())
+        editing = editing || page->IsEditing();
+    button_dossier->setEnabled(Rights.print && !editing && Query->isActive() && !Query->isEmpty());
 }
 
 // ---- Showing and keys --------------------------------------------------------------------------
@@ -351,6 +378,11 @@ void TCarForm::FormShow()
 
 bool TCarForm::FormKeyDown(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_F2 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (button_dossier->isEnabled())
+            button_dossier->click();
+        return true;
+    }
     if (event->modifiers() == Qt::ControlModifier) {
         const QList<CarPage *> pages = Pages();
         for (qsizetype index = 0; index < pages.size(); ++index) {
@@ -370,6 +402,7 @@ void TCarForm::DSStateChange(TQXDataset::State state)
     TQXTreeListForm::DSStateChange(state);
     Button_Other->setEnabled(isVehiclePage(CurrentPage()) && button_add->isEnabled() && DS->isBrowse());
     UpdateLeftPanel();
+    UpdateDossierButton();
 }
 
 void TCarForm::QueryAfterScroll()
@@ -383,6 +416,7 @@ void TCarForm::AfterListLoaded()
 {
     QueryAfterScroll();
     UpdateLeftPanel();
+    UpdateDossierButton();
 }
 
 // ---- Commands --------------------------------------------------------------------------------
@@ -456,6 +490,22 @@ void TCarForm::button_checkClick()
         return;
     page->Verify();
     UpdateVerifyButton();
+}
+
+void TCarForm::button_dossierClick()
+{
+    const auto field = [this](const char *name) { return Query->fieldByName(QLatin1String(name)).asText(); };
+    VehicleDossierSubject subject;
+    if (Query->isActive() && !Query->isEmpty()) {
+        subject.carRecordId = field("CAR_RECORD_ID");
+        subject.plate = field("CAR_ID");
+        subject.model = field("CAR_NAME");
+    }
+    if (SelectedNode()) {
+        subject.nodeName = SelectedName();
+        subject.nodeVehicles = ListStatement({TreeCondition()});
+    }
+    RunVehicleDossier(subject, this);
 }
 
 void TCarForm::PrintList()

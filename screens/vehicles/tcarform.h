@@ -39,6 +39,8 @@ public:
     bool NumbersGenerated() const { return m_numbersGenerated; }
 
     QToolButton *SpeedButton1 = nullptr;  // the display-mode button above the tree or list
+    // "车辆档案" (F2), after the print button: the current vehicle's whole history.
+    QToolButton *button_dossier = nullptr;
     TQXDBGrid *CarList = nullptr;         // the vehicle list on the other pages
     TQXPageControl *PageControl1 = nullptr;
     CarVehiclePage *VehiclePage() const { return m_vehiclePage.get(); }
@@ -70,6 +72,8 @@ private:
     void PageControl1Change();
     void UpdateLeftPanel();
     void UpdateVerifyButton();
+    void UpdateDossierButton();
+    void button_dossierClick();
     bool PageChanging(int target);
     QString DeleteRefusal();
     void setUpNumbering();

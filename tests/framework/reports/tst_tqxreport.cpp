@@ -83,6 +83,7 @@ private slots:
     void blankRowsPrintOnlyShapes();
     void hooksTotalsAndReplacedTexts();
     void printsTheQueryModelByFieldName();
+    void recordsOfSeveralKinds();
 };
 
 void TestTQXReport::pageCounting_data()
@@ -267,6 +268,77 @@ void TestTQXReport::printsTheQueryModelByFieldName()
         }
     }
     QCOMPARE(texts, QStringList({QStringLiteral("W0001"), QStringLiteral("1.5")}));
+}
+
+// Records of two kinds, each printed by its own band: a title kept with the row under it,
+// rows that grow to hold their wrapped text, and the table's heading again on every page
+// the rows go on to.
+void TestTQXReport::recordsOfSeveralKinds()
+{
+    // 34 short rows fill 238 of the 247 mm; a title of 5 mm would fit under them but not
+    // with its row, so both start page 2. Then a long text and 60 rows that run onto page 3.
+    QStandardItemModel model;
+    model.setHorizontalHeaderLabels({QStringLiteral("KIND"), QStringLiteral("TEXT")});
+    const auto add = [&model](const QString &kind, const QString &text) {
+        model.appendRow({new QStandardItem(kind), new QStandardItem(text)});
+    };
+    for (int row = 0; row < 34; ++row)
+        add(QStringLiteral("R"), QStringLiteral("短"));
+    add(QStringLiteral("T"), QStringLiteral("标题"));
+    add(QStringLiteral("R"), QStringLiteral("车辆年检合格，保险齐全").repeated(4));
+    for (int row = 0; row < 60; ++row)
+        add(QStringLiteral("R"), QStringLiteral("短"));
+
+    TQXReport report(QStringLiteral("RepKinds"));
+    report.setDataSet(&model);
+    report.pageHeader().height = 20;
+    report.pageFooter().height = 10;
+    TQXReportBand &title = report.addDetailBand();
+    title.height = 5;
+    title.keepsWithNext = true;
+    title.addDataText(QRectF(0, 0, 190, 5), QStringLiteral("TEXT"));
+    TQXReportBand &row = report.addDetailBand();
+    row.height = RowHeight;
+    row.stretches = true;
+    row.font = CjkFont(QStringLiteral("宋体"), 9);
+    row.addShape(QRectF(0, 0, 40, RowHeight), TQXReportItem::ShapeKind::Rectangle);
+    row.addDataText(QRectF(0, 0, 40, RowHeight), QStringLiteral("TEXT"))->wordWrap = true;
+    TQXReportBand &heading = report.addDetailBand();
+    heading.height = 6;
+    heading.addLabel(QRectF(0, 0, 40, 6), QStringLiteral("内容"));
+    const auto isTitle = [&model](int record) { return model.item(record, 0)->text() == QLatin1String("T"); };
+    report.DetailBandOf = [&](const TQXReport &, int record) { return isTitle(record) ? &title : &row; };
+    report.ContinuationBandOf = [&](const TQXReport &, int record) -> const TQXReportBand * {
+        return isTitle(record) ? nullptr : &heading;
+    };
+
+    const TQXReportPages pages = report.produce();
+    QCOMPARE(pages.pageCount(), 3);
+    std::vector<int> printed;
+    for (int page = 0; page < pages.pageCount(); ++page) {
+        const std::vector<TQXPrintedBand> &bands = pages.pages.at(size_t(page));
+        // Header, body, footer: the body opens with the heading again only where rows go on.
+        QCOMPARE(bands.at(1).band, page == 2 ? &heading : page == 1 ? &title : &row);
+        qreal bottom = 0;
+        for (const TQXPrintedBand &band : bands) {
+            if (band.band->kind == TQXReportBand::Kind::Detail && band.band != &heading) {
+                printed.push_back(band.row);
+                QCOMPARE(band.top, bottom);
+            }
+            if (band.band->kind != TQXReportBand::Kind::PageFooter)
+                bottom = band.top + band.height;
+        }
+        QVERIFY(bottom <= 267 + 0.001);
+    }
+    // Every record once, in order; only the long text's row grew, its text broken into lines.
+    QCOMPARE(int(printed.size()), model.rowCount());
+    for (int record = 0; record < model.rowCount(); ++record)
+        QCOMPARE(printed.at(size_t(record)), record);
+    const TQXPrintedBand &grown = pages.pages.at(1).at(2);
+    QCOMPARE(grown.row, 35);
+    QVERIFY(grown.height > RowHeight);
+    QVERIFY(grown.items.at(1).text.count(QLatin1Char('\n')) >= 2);
+    QCOMPARE(pages.pages.at(1).at(3).height, RowHeight);
 }
 
 QTEST_MAIN(TestTQXReport)
