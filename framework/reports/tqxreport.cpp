@@ -155,7 +155,7 @@ TQXReportPages TQXReport::produce()
     // prints instead of starting page after page.
     bool pageHasBody = false;
     const auto roomFor = [&](qreal height) { return y + height <= footerTop + FitTolerance; };
-    const auto startPage = [&] {
+    const auto startPage = [&](bool withHeader = true) {
         pages.pages.emplace_back();
         ++m_pageNumber;
         m_pageRows = 0;
@@ -163,7 +163,7 @@ TQXReportPages TQXReport::produce()
         pageHasBody = false;
         if (OnStartPage)
             OnStartPage(*this);
-        if (!m_pageHeader.isEmpty()) {
+        if (withHeader && !m_pageHeader.isEmpty()) {
             printBand(pages, m_pageHeader, 0, false);
             y += m_pageHeader.height;
         }
@@ -204,6 +204,11 @@ TQXReportPages TQXReport::produce()
         m_currentRow = rows - 1;
         printBand(pages, m_summary, y, false);
         m_currentRow = -1;
+    }
+    if (!m_appendix.isEmpty()) {
+        endPage();
+        startPage(false);
+        printBand(pages, m_appendix, y, false);
     }
     endPage();
 
@@ -275,6 +280,7 @@ QString TQXReport::itemText(const TQXReportItem &item) const
         }
         break;
     case TQXReportItem::Kind::Shape:
+    case TQXReportItem::Kind::Picture:
         break;
     }
     return QString();
@@ -301,6 +307,19 @@ void TQXReport::paintItem(QPainter &painter, qreal scale, qreal top, const TQXPr
             painter.drawRect(rect);
             break;
         }
+        return;
+    }
+    if (item.kind == TQXReportItem::Kind::Picture) {
+        if (item.picture.isNull())
+            return;
+        QSizeF size = item.picture.size();
+        size.scale(rect.size(), Qt::KeepAspectRatio);
+        const QRectF target(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2, size.width(),
+                            size.height());
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, item.picture);
+        painter.restore();
         return;
     }
     if (printed.text.isEmpty())

@@ -61,6 +61,7 @@ public:
     TQXReportBand &detail() { return m_detail; }
     TQXReportBand &summary() { return m_summary; }
     TQXReportBand &pageFooter() { return m_pageFooter; }
+    TQXReportBand &appendix() { return m_appendix; }
 
     QAbstractItemModel *dataSet() const { return m_dataSet; }
     void setDataSet(QAbstractItemModel *model) { m_dataSet = model; }
@@ -116,6 +117,7 @@ private:
     TQXReportBand m_detail{TQXReportBand::Kind::Detail};
     TQXReportBand m_summary{TQXReportBand::Kind::Summary};
     TQXReportBand m_pageFooter{TQXReportBand::Kind::PageFooter};
+    TQXReportBand m_appendix{TQXReportBand::Kind::Appendix};
     QPointer<QAbstractItemModel> m_dataSet;
     int m_rowTarget = 0;
     bool m_isSummany = false;

@@ -52,3 +52,10 @@ TQXReportItem *TQXReportBand::addVerticalLine(qreal x, qreal y1, qreal y2, qreal
 {
     return addShape(QRectF(x, y1, 0, y2 - y1), TQXReportItem::ShapeKind::VerticalLine, penWidth);
 }
+
+TQXReportItem *TQXReportBand::addPicture(const QRectF &rect, const QImage &picture)
+{
+    TQXReportItem *item = add(TQXReportItem::Kind::Picture, rect);
+    item->picture = picture;
+    return item;
+}

@@ -5,12 +5,13 @@
 #include <memory>
 #include <vector>
 
-// A band of a report: page header, detail, summary or page footer. Height in millimetres;
+// A band of a report: page header, detail, summary, page footer, or the appendix (printed once
+// after the summary on a page of its own, without the page header). Height in millimetres;
 // a band with no height and no items prints nothing.
 class TQXReportBand
 {
 public:
-    enum class Kind { PageHeader, Detail, Summary, PageFooter };
+    enum class Kind { PageHeader, Detail, Summary, PageFooter, Appendix };
 
     explicit TQXReportBand(Kind bandKind) : kind(bandKind) {}
     TQXReportBand(const TQXReportBand &) = delete;
@@ -29,6 +30,7 @@ public:
     TQXReportItem *addShape(const QRectF &rect, TQXReportItem::ShapeKind kind, qreal penWidth = 0.2);
     TQXReportItem *addHorizontalLine(qreal x1, qreal x2, qreal y, qreal penWidth = 0.2);
     TQXReportItem *addVerticalLine(qreal x, qreal y1, qreal y2, qreal penWidth = 0.2);
+    TQXReportItem *addPicture(const QRectF &rect, const QImage &picture);
 
     const std::vector<std::unique_ptr<TQXReportItem>> &items() const { return m_items; }
     bool isEmpty() const { return !enabled || (height <= 0 && m_items.empty()); }

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -12,7 +13,7 @@
 // the pointers the band hands out to change texts, fields or fonts before printing.
 struct TQXReportItem
 {
-    enum class Kind { Label, DataText, SystemData, Shape };
+    enum class Kind { Label, DataText, SystemData, Shape, Picture };
     // System data: the running detail number, the page number, the page count of the
     // last prepared pass, the current date (yyyy-MM-dd) and the report title.
     enum class SystemKind { DetailNumber, PageNumber, PageCount, Date, Title };
@@ -32,6 +33,8 @@ struct TQXReportItem
     SystemKind systemKind = SystemKind::DetailNumber;
     ShapeKind shapeKind = ShapeKind::Rectangle;
     qreal penWidth = 0.2;  // millimetres
+    // A picture's image, drawn as large as its rectangle allows without distortion, centred.
+    QImage picture;
     QFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appvalues.h"
+#include "databaseengine.h"
 
 #include <QDate>
 #include <QList>
