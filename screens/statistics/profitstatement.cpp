@@ -8,10 +8,10 @@
 
 namespace {
 
-// The vehicle's own figures: `sum` over its rows, or 0 when it has none.
+// The vehicle's sum of `field`, or 0 when it has no rows (a float, as the amounts are).
 QString zeroFor(const QString &alias, const QString &field)
 {
-    return QStringLiteral("COALESCE(%1.%2,0)").arg(alias, field);
+    return QStringLiteral("COALESCE(%1.%2,0.0)").arg(alias, field);
 }
 
 QString vehicleFilterFor(const QString &keys)
@@ -49,25 +49,28 @@ const QList<ProfitColumn> &ProfitStatement::Columns()
     return columns;
 }
 
-// The tasks that run on some day of the range, each once: its amounts count when it starts
-// in the range; its days are clipped to the range. Ordered by start within the vehicle, a
-// task adds the days after the last day covered by the tasks before it (which all started no
-// later, so they cover every day from its start up to that last day).
+// The tasks that run on some day of the range, each once: those that start in it (their
+// amounts count) and those that started before and still run on its first day. Their days
+// are clipped to the range. Ordered by first day within the vehicle, a task adds the days
+// after the last day covered by the tasks before it (which all started no later, so they
+// cover every day from its first day up to that last day). The vehicle key is partitioned
+// as an expression, so that the engine reads the tasks by date and sorts them, rather than
+// visiting the rows vehicle by vehicle through an index.
 QString ProfitStatement::workSums(const QString &vehicleFilter) const
 {
-    const QString firstDay = m_dialect.dayNumber(
-        QStringLiteral("CASE WHEN WORK_START_DATE < %1 THEN %1 ELSE WORK_START_DATE END").arg(m_from));
     const QString lastDay = m_dialect.dayNumber(QStringLiteral("CASE WHEN WORK_END_DATE IS NULL OR WORK_END_DATE < WORK_START_DATE "
                                                                "THEN WORK_START_DATE WHEN WORK_END_DATE > %1 THEN %1 "
                                                                "ELSE WORK_END_DATE END")
                                                     .arg(m_to));
-    const QString tasks =
-        QStringLiteral("SELECT CAR_RECORD_ID,WORK_START_DATE,WORK_MONEY,WORK_PAY_MONEY,WORK_OWE_MONEY,"
-                       "CASE WHEN WORK_START_DATE >= %1 THEN 1 ELSE 0 END AS IN_RANGE,%3 AS FIRST_DAY,%4 AS LAST_DAY "
-                       "FROM QX_CAR_WORK_TABLE WHERE WORK_START_DATE <= %2 AND (WORK_START_DATE >= %1 OR WORK_END_DATE >= %1)%5")
-            .arg(m_from, m_to, firstDay, lastDay, vehicleFilter);
+    const QString columns = QStringLiteral("SELECT CAR_RECORD_ID,CAR_RECORD_ID || '' AS CAR_KEY,WORK_MONEY,WORK_PAY_MONEY,WORK_OWE_MONEY,"
+                                           "%1 AS IN_RANGE,%2 AS FIRST_DAY,") + lastDay
+        + QStringLiteral(" AS LAST_DAY FROM QX_CAR_WORK_TABLE WHERE ");
+    const QString tasks = columns.arg(QStringLiteral("1"), m_dialect.dayNumber(QStringLiteral("WORK_START_DATE")))
+        + QStringLiteral("WORK_START_DATE >= %1 AND WORK_START_DATE <= %2%3").arg(m_from, m_to, vehicleFilter)
+        + QStringLiteral(" UNION ALL ") + columns.arg(QStringLiteral("0"), m_dialect.dayNumber(m_from))
+        + QStringLiteral("WORK_START_DATE < %1 AND WORK_END_DATE >= %1%2").arg(m_from, vehicleFilter);
     const QString covered = QStringLiteral(
-        "SELECT U.*,MAX(U.LAST_DAY) OVER (PARTITION BY U.CAR_RECORD_ID ORDER BY U.WORK_START_DATE "
+        "SELECT U.*,MAX(U.LAST_DAY) OVER (PARTITION BY U.CAR_KEY ORDER BY U.FIRST_DAY "
         "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS COVERED_DAY FROM (%1) U").arg(tasks);
     return QStringLiteral("SELECT T.CAR_RECORD_ID,"
                           "SUM(CASE WHEN T.IN_RANGE = 1 THEN T.WORK_MONEY END) AS WORK_MONEY,"

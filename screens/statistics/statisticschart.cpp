@@ -48,7 +48,8 @@ QValueAxis *valueAxis(double low, double high)
     auto *axis = new QValueAxis;
     axis->setLabelsFont(CjkFont(QStringLiteral("宋体"), 8));
     axis->setLabelFormat(QStringLiteral("%.0f"));
-    axis->setRange(qMin(low, 0.0), qMax(high, 0.0) == qMin(low, 0.0) ? 1.0 : qMax(high, 0.0));
+    // Nothing but zeros: a scale of 0 to 10 rather than one of fractions.
+    axis->setRange(qMin(low, 0.0), qMax(high, 0.0) == qMin(low, 0.0) ? 10.0 : qMax(high, 0.0));
     axis->applyNiceNumbers();
     return axis;
 }

@@ -16,10 +16,11 @@
 
 namespace {
 
-QDateEdit *newDateEdit(const QString &name, QWidget *parent)
+QDateEdit *newDateEdit(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *edit = new QDateEdit(parent);
     edit->setObjectName(name);
+    edit->setAccessibleName(caption);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit->setCalendarPopup(true);
     return edit;
@@ -33,8 +34,8 @@ const SqlDialect &dialect()
 } // namespace
 
 TCarProfitQueryForm::TCarProfitQueryForm(QWidget *owner)
-    : TStatisticsForm(Configuration(), owner), DateFrom(newDateEdit(QStringLiteral("DateFrom"), this)),
-      DateTo(newDateEdit(QStringLiteral("DateTo"), this))
+    : TStatisticsForm(Configuration(), owner), DateFrom(newDateEdit(QStringLiteral("DateFrom"), QStringLiteral("起始日期"), this)),
+      DateTo(newDateEdit(QStringLiteral("DateTo"), QStringLiteral("截止日期"), this))
 {
     // This year up to today until the user gives another range.
     QDate today = QDate::fromString(App().TodayText, Qt::ISODate);
