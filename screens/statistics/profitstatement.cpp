@@ -53,9 +53,9 @@ const QList<ProfitColumn> &ProfitStatement::Columns()
 // amounts count) and those that started before and still run on its first day. Their days
 // are clipped to the range. Ordered by first day within the vehicle, a task adds the days
 // after the last day covered by the tasks before it (which all started no later, so they
-// cover every day from its first day up to that last day). The vehicle key is partitioned
-// as an expression, so that the engine reads the tasks by date and sorts them, rather than
-// visiting the rows vehicle by vehicle through an index.
+// cover every day from its first day up to that last day). The vehicle key is grouped as an
+// expression, so that the engine reads the tasks by date and sorts them, rather than visiting
+// the rows vehicle by vehicle through an index.
 QString ProfitStatement::workSums(const QString &vehicleFilter) const
 {
     const QString lastDay = m_dialect.dayNumber(QStringLiteral("CASE WHEN WORK_END_DATE IS NULL OR WORK_END_DATE < WORK_START_DATE "
@@ -69,13 +69,19 @@ QString ProfitStatement::workSums(const QString &vehicleFilter) const
         + QStringLiteral("WORK_START_DATE >= %1 AND WORK_START_DATE <= %2%3").arg(m_from, m_to, vehicleFilter)
         + QStringLiteral(" UNION ALL ") + columns.arg(QStringLiteral("0"), m_dialect.dayNumber(m_from))
         + QStringLiteral("WORK_START_DATE < %1 AND WORK_END_DATE >= %1%2").arg(m_from, vehicleFilter);
+    // One row per vehicle and first day first: the latest end of the tasks starting that day
+    // and their amounts. The day ordering then sorts far fewer rows.
+    const QString days = QStringLiteral(
+        "SELECT MIN(S.CAR_RECORD_ID) AS CAR_RECORD_ID,S.CAR_KEY,S.FIRST_DAY,MAX(S.LAST_DAY) AS LAST_DAY,"
+        "SUM(CASE WHEN S.IN_RANGE = 1 THEN S.WORK_MONEY END) AS WORK_MONEY,"
+        "SUM(CASE WHEN S.IN_RANGE = 1 THEN S.WORK_PAY_MONEY END) AS WORK_PAY_MONEY,"
+        "SUM(CASE WHEN S.IN_RANGE = 1 THEN S.WORK_OWE_MONEY END) AS WORK_OWE_MONEY "
+        "FROM (%1) S GROUP BY S.CAR_KEY,S.FIRST_DAY").arg(tasks);
     const QString covered = QStringLiteral(
-        "SELECT U.*,MAX(U.LAST_DAY) OVER (PARTITION BY U.CAR_KEY ORDER BY U.FIRST_DAY "
-        "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS COVERED_DAY FROM (%1) U").arg(tasks);
-    return QStringLiteral("SELECT T.CAR_RECORD_ID,"
-                          "SUM(CASE WHEN T.IN_RANGE = 1 THEN T.WORK_MONEY END) AS WORK_MONEY,"
-                          "SUM(CASE WHEN T.IN_RANGE = 1 THEN T.WORK_PAY_MONEY END) AS WORK_PAY_MONEY,"
-                          "SUM(CASE WHEN T.IN_RANGE = 1 THEN T.WORK_OWE_MONEY END) AS WORK_OWE_MONEY,"
+        "SELECT G.*,MAX(G.LAST_DAY) OVER (PARTITION BY G.CAR_KEY ORDER BY G.FIRST_DAY "
+        "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS COVERED_DAY FROM (%1) G").arg(days);
+    return QStringLiteral("SELECT T.CAR_RECORD_ID,SUM(T.WORK_MONEY) AS WORK_MONEY,SUM(T.WORK_PAY_MONEY) AS WORK_PAY_MONEY,"
+                          "SUM(T.WORK_OWE_MONEY) AS WORK_OWE_MONEY,"
                           "SUM(CASE WHEN T.COVERED_DAY IS NULL OR T.COVERED_DAY < T.FIRST_DAY THEN T.LAST_DAY - T.FIRST_DAY + 1 "
                           "WHEN T.COVERED_DAY < T.LAST_DAY THEN T.LAST_DAY - T.COVERED_DAY ELSE 0 END) AS WORK_DAYS "
                           "FROM (%1) T GROUP BY T.CAR_RECORD_ID")

@@ -120,12 +120,15 @@ class tst_CarProfitQueryForm : public QObject, ScreenFixture
                  depts.contains(id) ? QVariant(depts.value(id)) : QVariant()});
 
         const QStringList booked{"A1", "A2", "A3", "A5", ""};  // 粤B4 has nothing
-        // A vehicle's tasks start about six days apart and run up to three weeks: they overlap.
+        // A vehicle's tasks start about six days apart (some on the same day) and run up to three
+        // weeks: they overlap.
         for (int i = 0; i < 100; ++i) {
             Task task;
             task.key = QString("T%1").arg(i, 4, 10, QChar('0'));
             task.vehicle = booked.at(i % 5);
             task.start = QDate(2005, 11, 1).addDays((i / 5) * 6 + i % 3);
+            if (i % 17 == 5)  // the vehicle's previous task starts the same day
+                task.start = tasks.at(i - 5).start;
             task.end = i % 7 == 0    ? QDate()
                        : i % 11 == 0 ? task.start.addDays(-2)
                        : i % 13 == 0 ? task.start.addDays(20)
