@@ -138,7 +138,9 @@ QString ProfitStatement::PerVehicle(const QString &vehicleCondition) const
 
 QString ProfitStatement::Monthly(const QString &vehicleKeys) const
 {
-    const QString filter = vehicleFilterFor(vehicleKeys);
+    // The vehicles' own entries only, as in PerVehicle().
+    const QString filter =
+        vehicleFilterFor(vehicleKeys.isEmpty() ? QStringLiteral("SELECT C.CAR_RECORD_ID FROM QX_CAR_TABLE C") : vehicleKeys);
     const auto month = [this](const QString &date, const QString &amounts, const QString &table, const QString &condition) {
         return QStringLiteral("SELECT %1 AS PROFIT_YEAR,%2 AS PROFIT_MONTH,%3 FROM %4 WHERE %5")
             .arg(m_dialect.extract(DatePart::Year, date), m_dialect.extract(DatePart::Month, date), amounts, table, condition);
@@ -150,8 +152,7 @@ QString ProfitStatement::Monthly(const QString &vehicleKeys) const
         month(QStringLiteral("CAR_REPAIR_DATE"), QStringLiteral("0,CAR_REPAIR_MONEY,0"), QStringLiteral("QX_CAR_REPAIR_TABLE"),
               inRange.arg(QStringLiteral("CAR_REPAIR_DATE"))),
         month(QStringLiteral("MONEY_DATE"), QStringLiteral("0,0,MONEY_OUT_NUMBER"), QStringLiteral("QX_INTO_OUT_MONEY_TABLE"),
-              inRange.arg(QStringLiteral("MONEY_DATE")) + QStringLiteral(" AND (CAR_WORK_ID IS NULL OR CAR_WORK_ID = '')")
-                  + (filter.isEmpty() ? QStringLiteral(" AND CAR_RECORD_ID IS NOT NULL") : QString())),
+              inRange.arg(QStringLiteral("MONEY_DATE")) + QStringLiteral(" AND (CAR_WORK_ID IS NULL OR CAR_WORK_ID = '')")),
     };
     return QStringLiteral("SELECT P.PROFIT_YEAR,P.PROFIT_MONTH,COALESCE(SUM(P.WORK_MONEY),0) AS WORK_MONEY,"
                           "COALESCE(SUM(P.CAR_REPAIR_MONEY),0) AS CAR_REPAIR_MONEY,COALESCE(SUM(P.OTHER_OUT_MONEY),0) AS OTHER_OUT_MONEY,"

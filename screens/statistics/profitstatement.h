@@ -61,7 +61,8 @@ public:
 
     // One row per month of the range that has entries (PROFIT_YEAR, PROFIT_MONTH, WORK_MONEY,
     // CAR_REPAIR_MONEY, OTHER_OUT_MONEY, PROFIT_MONEY), in month order, over the vehicles whose
-    // CAR_RECORD_ID `vehicleKeys` selects (a statement of one column; empty: all vehicles).
+    // CAR_RECORD_ID `vehicleKeys` selects (a statement of one column; empty: every vehicle of
+    // QX_CAR_TABLE; entries of no vehicle never count).
     QString Monthly(const QString &vehicleKeys = QString()) const;
 
     // The figures of one vehicle, read from `database`.

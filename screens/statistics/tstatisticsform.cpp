@@ -271,6 +271,7 @@ void TStatisticsForm::QXTreeViewChange(QTreeWidgetItem *node)
         for (GroupingState &grouping : m_groupings)
             grouping.query->CloseQuery();
         m_selectedNode = nullptr;
+        Chart->Clear();
         m_selectedId = RootId;
         m_selectedName = m_setup.categoryWord;
         return;

@@ -120,6 +120,9 @@ def type_date(screen, caption, text):
     w.type_text(text)
     w.key("Return")
     time.sleep(1.5)
+    shown = edit.queryText().getText(0, -1)
+    if shown != text:
+        w.fail("%s shows %r after typing %r" % (caption, shown, text))
 
 
 def main():

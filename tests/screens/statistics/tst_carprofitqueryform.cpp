@@ -428,20 +428,27 @@ private slots:
         for (int i = 0; i < 2; ++i)
             QCOMPARE(qRound64(screen->Chart->GroupValues(3).at(i) * 100), groups.at(order.at(i)).at(9));
 
-        screen->Chart->Pages->setCurrentIndex(1);
-        QTRY_COMPARE(screen->Chart->MonthNames(), (QStringList{"2005-12", "2006-01"}));
-        for (int month = 0; month < 2; ++month) {
-            const QDate first = from.addMonths(month);
-            qint64 charged = 0;
-            qint64 profit = 0;
-            for (const auto &[name, figures] : expectedGroups(TStatisticsForm::ByVehicle, {"A1", "A2"}, first,
-                                                              first.addMonths(1).addDays(-1))) {
-                charged += figures.at(0);
-                profit += figures.at(9);
+        // The trend of the vehicles chosen, month by month (entries of no vehicle never count).
+        const auto checkTrend = [&](const QStringList &chosen) {
+            QTRY_COMPARE(screen->Chart->MonthNames(), (QStringList{"2005-12", "2006-01"}));
+            for (int month = 0; month < 2; ++month) {
+                const QDate first = from.addMonths(month);
+                qint64 charged = 0;
+                qint64 profit = 0;
+                for (const auto &[name, figures] :
+                     expectedGroups(TStatisticsForm::ByVehicle, chosen, first, first.addMonths(1).addDays(-1))) {
+                    charged += figures.at(0);
+                    profit += figures.at(9);
+                }
+                QCOMPARE(qRound64(screen->Chart->MonthValues(0).at(month) * 100), charged);
+                QCOMPARE(qRound64(screen->Chart->MonthValues(3).at(month) * 100), profit);
             }
-            QCOMPARE(qRound64(screen->Chart->MonthValues(0).at(month) * 100), charged);
-            QCOMPARE(qRound64(screen->Chart->MonthValues(3).at(month) * 100), profit);
-        }
+        };
+        screen->Chart->Pages->setCurrentIndex(1);
+        checkTrend({"A1", "A2"});
+        selectNode(*screen->QXTreeView, findNode(*screen->QXTreeView, "车辆类别"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        checkTrend(vehicles);
         QVERIFY2(messages->all.isEmpty(), qPrintable(messages->all.join(';')));
     }
 
