@@ -251,7 +251,9 @@ QImage StatisticsChart::picture(QChartView *view, const QSize &size)
     QChart *chart = view->chart();
     const QSizeF shown = chart->size();
     chart->resize(size);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // Twice the pixels of the layout: sharp on paper, with the labels as large as on screen.
+    QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
     image.fill(Qt::white);
     {
         QPainter painter(&image);

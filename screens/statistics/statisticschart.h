@@ -55,8 +55,8 @@ public:
     QStringList MonthNames() const;
     QList<double> MonthValues(int line) const;
 
-    // Both charts drawn at `size` pixels each, for printing.
-    QList<QImage> Pictures(const QSize &size = QSize(1600, 900));
+    // Both charts laid out at `size` and drawn at twice its pixels, for printing.
+    QList<QImage> Pictures(const QSize &size = QSize(1000, 400));
     // The chart on view as PNG; false when it could not be written.
     bool SavePicture(const QString &fileName);
 

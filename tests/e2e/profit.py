@@ -8,6 +8,7 @@ the data file. Screenshots go to the folder given as the fourth argument.
 Run: tests/e2e/run-walkthrough.sh <ruvelo> <ruvelo-install> profit.py <screenshot folder>"""
 import os
 import random
+import re
 import sqlite3
 import subprocess
 import sys
@@ -115,9 +116,11 @@ def answer_sort():
 def type_date(screen, caption, text):
     edit = named(screen, caption)
     w.click(edit)
-    # Section by section from the year: the separators move on to the next section.
+    # The year section selected, then the digits alone: a full section moves on to the next.
     w.key("Home")
-    w.type_text(text)
+    for _ in range(4):
+        w.key("shift+Right")
+    w.type_text(text.replace("-", ""))
     w.key("Return")
     time.sleep(1.5)
     shown = edit.queryText().getText(0, -1)
@@ -157,7 +160,6 @@ def main():
         type_date(screen, "起始日期", "2006-01-01")
         type_date(screen, "截止日期", "2006-06-30")
         shot("profit-04-half-year-by-department")
-        w.log("profit 2006-01-01..2006-06-30 from the file: %.2f" % expected_profit("2006-01-01", "2006-06-30"))
         w.click(named(screen, "月度趋势", "page tab"))
         time.sleep(1.5)
         shot("profit-05-trend")
@@ -167,6 +169,10 @@ def main():
         preview = w.wait_for(lambda: find_window("打印预览窗口"), timeout=30, what="the preview")
         time.sleep(2)
         shot("profit-06-preview")
+        w.click(named(preview, "整页显示"))
+        w.click(named(preview, "末一页"))
+        time.sleep(1.5)
+        shot("profit-07-preview-charts")
         w.click(named(preview, "导到Excel"))
         opened = w.wait_for(lambda: w.help_requests() or None, timeout=30, what="the exported workbook")
         workbook = urllib.parse.unquote(urllib.parse.urlparse(opened[-1]).path) if opened[-1].startswith("file:") else opened[-1]
@@ -175,9 +181,17 @@ def main():
             sheet = book.read("xl/worksheets/sheet1.xml").decode("utf-8")
             strings = book.read("xl/sharedStrings.xml").decode("utf-8") if "xl/sharedStrings.xml" in book.namelist() else ""
         w.log("sheet: %d characters, 收益金额 in the headings: %s" % (len(sheet), "收益金额" in sheet + strings))
-        shot("profit-07-exported")
+        # The totals row closes the sheet; "收益金额" is its column L.
+        cells = re.findall(r'<c r="L(\d+)"[^>]*>(.*?)</c>', sheet)
+        total = re.sub(r"<[^>]+>", "", max(cells, key=lambda cell: int(cell[0]))[1]) if cells else ""
+        want = expected_profit("2006-01-01", "2006-06-30")
+        w.log("exported profit total %s, from the file %.2f" % (total, want))
+        if not total or abs(float(total.replace(",", "")) - want) > 0.005:
+            w.fail("the exported profit total %r is not %.2f" % (total, want))
+        shot("profit-08-exported")
         w.close_window(preview)
         time.sleep(1)
+        w.click_inside(screen)
         w.key("F12")
         w.wait_for(lambda: find_window(CAPTION) is None, what="the screen to close")
         w.leave()
