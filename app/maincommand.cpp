@@ -42,6 +42,7 @@ QList<MainCommand> buildCommands()
         screen(Reports, QStringLiteral("车辆工作任务统计报表"), QStringLiteral("CarWorkQueryForm")),
         screen(Reports, QStringLiteral("车辆维修数据统计报表"), QStringLiteral("CarRepairQueryForm")),
         screen(Reports, QStringLiteral("单位收支数据统计报表"), QStringLiteral("MoneyIntoOutQueryForm")),
+        screen(Reports, QStringLiteral("车辆收益统计报表"), QStringLiteral("CarProfitQueryForm")),
         screen(BaseData, QStringLiteral("车辆类别资料录入编辑"), QStringLiteral("CarTypeForm")),
         screen(BaseData, QStringLiteral("车辆工作任务类别录入编辑"), QStringLiteral("CarWorkTypeForm")),
         screen(BaseData, QStringLiteral("车辆维修类别资料录入编辑"), QStringLiteral("RepairTypeForm")),

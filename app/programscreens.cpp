@@ -5,6 +5,7 @@
 #include "tcarawakeform.h"
 #include "tcarform.h"
 #include "tcarrepairform.h"
+#include "tcarprofitqueryform.h"
 #include "tcarrepairqueryform.h"
 #include "tcartypeform.h"
 #include "tcarworkform.h"
@@ -51,6 +52,8 @@ void RegisterProgramScreens(ScreenRegistry &registry)
                  [](const ScreenRequest &request) -> QWidget * { return new TCarRepairQueryForm(request.owner); });
     registry.add(QStringLiteral("MoneyIntoOutQueryForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TMoneyIntoOutQueryForm(request.owner); });
+    registry.add(QStringLiteral("CarProfitQueryForm"),
+                 [](const ScreenRequest &request) -> QWidget * { return new TCarProfitQueryForm(request.owner); });
     registry.add(QStringLiteral("CarTypeForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TCarTypeForm(request.owner); });
     registry.add(QStringLiteral("CarWorkTypeForm"),

@@ -23,3 +23,8 @@ QString PostgresDialect::likeOperand(const QString &column) const
 {
     return QStringLiteral("CAST(%1 AS TEXT)").arg(column);
 }
+
+QString PostgresDialect::dayNumber(const QString &date) const
+{
+    return QStringLiteral("(%1 - DATE '2000-01-01')").arg(date);
+}

@@ -22,6 +22,9 @@ public:
     // The column as the left side of LIKE: the pattern matches its text, whatever the
     // column's type (a wage or a date is searched for part of its digits).
     virtual QString likeOperand(const QString &column) const = 0;
+    // A whole number of days for a date expression, one more for each following day: the
+    // difference of two is the number of days between them.
+    virtual QString dayNumber(const QString &date) const = 0;
 };
 
 // The one escaping helper: a text value as a quoted SQL literal ('O''Brien').

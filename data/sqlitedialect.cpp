@@ -23,3 +23,9 @@ QString SqliteDialect::likeOperand(const QString &column) const
 {
     return column;
 }
+
+// julianday() is N.5 at midnight; dates carry no time, so the whole part counts the days.
+QString SqliteDialect::dayNumber(const QString &date) const
+{
+    return QStringLiteral("CAST(julianday(%1) AS INTEGER)").arg(date);
+}

@@ -10,4 +10,5 @@ public:
     QString extract(DatePart part, const QString &column) const override;
     QString substring(const QString &column, int from, int count) const override;
     QString likeOperand(const QString &column) const override;
+    QString dayNumber(const QString &date) const override;
 };

@@ -190,6 +190,15 @@ std::unique_ptr<TQXReport> BuildListReport(const ListReportLayout &layout, QAbst
     }
     addTotals(*report, layout, table);
     addFooter(*report, layout);
+    if (!layout.Pictures.isEmpty()) {
+        // Each picture gets an equal share of the page above the footer, 2 mm apart.
+        const qreal room = report->bandArea().height() - report->pageFooter().height;
+        const qreal share = room / layout.Pictures.size();
+        TQXReportBand &appendix = report->appendix();
+        appendix.height = room;
+        for (qsizetype i = 0; i < layout.Pictures.size(); ++i)
+            appendix.addPicture(QRectF(0, share * i, width, share - 2), layout.Pictures.at(i));
+    }
     if (layout.RowsPerPage > 0) {
         const int rowsPerPage = layout.RowsPerPage;
         report->OnStartPage = [rowsPerPage](TQXReport &pass) { pass.setRowTarget(rowsPerPage); };

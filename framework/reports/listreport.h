@@ -3,6 +3,7 @@
 #include "texcelfieldname.h"
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
@@ -64,6 +65,10 @@ struct ListReportLayout
 
     QPageSize PageSize{QPageSize::A4};
     QPageLayout::Orientation Orientation = QPageLayout::Portrait;
+
+    // Pictures (charts) printed after the list on a page of their own, one under another
+    // across the page width, without the column headings.
+    QList<QImage> Pictures;
 
     // The preview's "导到Excel": the columns (each with its DataKind, so "N" amounts stay
     // numbers), the totals row, the running-number column and the sheet's name (default: Title).

@@ -240,7 +240,7 @@ TQXReportPages TQXReport::produce()
         y += printed.height;
         pages.pages.back().push_back(std::move(printed));
     };
-    const auto startPage = [&] {
+    const auto startPage = [&](bool withHeader = true) {
         pages.pages.emplace_back();
         ++m_pageNumber;
         m_pageRows = 0;
@@ -248,7 +248,7 @@ TQXReportPages TQXReport::produce()
         pageHasBody = false;
         if (OnStartPage)
             OnStartPage(*this);
-        if (!m_pageHeader.isEmpty())
+        if (withHeader && !m_pageHeader.isEmpty())
             place(layOutBand(m_pageHeader, false));
     };
     const auto endPage = [&] {
@@ -325,6 +325,11 @@ TQXReportPages TQXReport::produce()
         m_currentRow = rows - 1;
         place(layOutBand(m_summary, false));
         m_currentRow = -1;
+    }
+    if (!m_appendix.isEmpty()) {
+        endPage();
+        startPage(false);
+        place(layOutBand(m_appendix, false));
     }
     endPage();
 
@@ -424,9 +429,12 @@ void TQXReport::paintItem(QPainter &painter, qreal scale, const TQXPrintedBand &
         if (item.picture.isNull() || rect.isEmpty())
             return;
         const QSizeF size = QSizeF(item.picture.size()).scaled(rect.size(), Qt::KeepAspectRatio);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2, size.width(),
                                  size.height()),
                           item.picture);
+        painter.restore();
         return;
     }
     if (item.isShape()) {

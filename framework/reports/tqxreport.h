@@ -73,6 +73,7 @@ public:
     // the page before (a table's headings again); nullptr for none. It prints with `row`
     // as the current record.
     std::function<const TQXReportBand *(const TQXReport &, int row)> ContinuationBandOf;
+    TQXReportBand &appendix() { return m_appendix; }
 
     QAbstractItemModel *dataSet() const { return m_dataSet; }
     void setDataSet(QAbstractItemModel *model) { m_dataSet = model; }
@@ -135,6 +136,7 @@ private:
     TQXReportBand m_summary{TQXReportBand::Kind::Summary};
     TQXReportBand m_pageFooter{TQXReportBand::Kind::PageFooter};
     std::vector<std::unique_ptr<TQXReportBand>> m_rowBands;
+    TQXReportBand m_appendix{TQXReportBand::Kind::Appendix};
     QPointer<QAbstractItemModel> m_dataSet;
     int m_rowTarget = 0;
     bool m_isSummany = false;

@@ -5,12 +5,13 @@
 #include <memory>
 #include <vector>
 
-// A band of a report: page header, detail, summary or page footer. Height in millimetres;
+// A band of a report: page header, detail, summary, page footer, or the appendix (printed once
+// after the summary on a page of its own, without the page header). Height in millimetres;
 // a band with no height and no items prints nothing.
 class TQXReportBand
 {
 public:
-    enum class Kind { PageHeader, Detail, Summary, PageFooter };
+    enum class Kind { PageHeader, Detail, Summary, PageFooter, Appendix };
 
     explicit TQXReportBand(Kind bandKind) : kind(bandKind) {}
     TQXReportBand(const TQXReportBand &) = delete;

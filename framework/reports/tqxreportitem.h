@@ -33,11 +33,11 @@ struct TQXReportItem
     SystemKind systemKind = SystemKind::DetailNumber;
     ShapeKind shapeKind = ShapeKind::Rectangle;
     qreal penWidth = 0.2;  // millimetres
+    // A picture's image, drawn as large as its rectangle allows without distortion, centred.
+    QImage picture;
     QFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false;
-    // A picture item's image: scaled to fit its rectangle, never stretched, centred.
-    QImage picture;
     bool enabled = true;
     // Called each time the item prints (not for the blank rows after the end of the data);
     // may replace the text and change the font for this one print.

@@ -48,6 +48,12 @@ struct StatisticsSetup
     TFieldsDataArray findFields;
     QString noNodeMessage;   // find without a selected category
     QString reportTitle;
+    bool reportLandscape = false;  // many summed columns: the report goes across the page
+    QString categoryRadioCaption = QStringLiteral("按帐款类别统计");
+    // The chart: the summed columns drawn (empty: all) and the entry's date column that the
+    // monthly trend counts by (empty: no trend from the entries).
+    QStringList chartFields;
+    QString dateColumn;
     // The find dialog's pop-ups by field name (Caption/FindKind as in the find fields).
     std::function<void(TStatisticsForm &screen, QString &value, QString &result, const QString &fieldName)> findPopup;
 };

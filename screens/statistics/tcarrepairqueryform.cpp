@@ -59,6 +59,8 @@ StatisticsSetup TCarRepairQueryForm::Configuration()
     };
     setup.noNodeMessage = QStringLiteral("必须选择一个维修类别(节点)");
     setup.reportTitle = QStringLiteral("车辆维修数据统计报表");
+    setup.chartFields = {QStringLiteral("CAR_HARDWARE_MONEY"), QStringLiteral("CAR_SERVER_MONEY"), QStringLiteral("CAR_REPAIR_MONEY")};
+    setup.dateColumn = QStringLiteral("CAR_REPAIR_DATE");
     setup.findPopup = [](TStatisticsForm &screen, QString &value, QString &result, const QString &fieldName) {
         if (fieldName == QLatin1String("EMPLOYEE_NAME")) {
             PickEmployeeForFind(screen.FindPicker<TSelectEmployeeForm>(), value, result);

@@ -60,6 +60,8 @@ StatisticsSetup TCarWorkQueryForm::Configuration()
     };
     setup.noNodeMessage = QStringLiteral("必须选择一个任务类别(节点)");
     setup.reportTitle = QStringLiteral("车辆工作数据统计报表");
+    setup.chartFields = {QStringLiteral("WORK_MONEY"), QStringLiteral("WORK_PAY_MONEY"), QStringLiteral("WORK_OWE_MONEY")};
+    setup.dateColumn = QStringLiteral("WORK_START_DATE");
     setup.findPopup = [](TStatisticsForm &screen, QString &value, QString &result, const QString &fieldName) {
         if (fieldName == QLatin1String("COMPANY_NAME")) {
             auto &picker = screen.FindPicker<TSelectDeptForm>();

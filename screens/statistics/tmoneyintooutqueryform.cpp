@@ -54,6 +54,8 @@ StatisticsSetup TMoneyIntoOutQueryForm::Configuration()
     };
     setup.noNodeMessage = QStringLiteral("必须选择一个费用类别(节点)");
     setup.reportTitle = QStringLiteral("单位收支金额数据统计报表");
+    setup.chartFields = {QStringLiteral("MONEY_INTO_NUMBER"), QStringLiteral("MONEY_OUT_NUMBER"), QStringLiteral("MONEY_INTO_OUT_SUM")};
+    setup.dateColumn = QStringLiteral("MONEY_DATE");
     setup.findPopup = [](TStatisticsForm &screen, QString &value, QString &result, const QString &fieldName) {
         if (fieldName == QLatin1String("EMPLOYEE_NAME"))
             PickEmployeeForFind(screen.FindPicker<TSelectEmployeeForm>(), value, result);

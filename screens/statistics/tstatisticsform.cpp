@@ -2,8 +2,14 @@
 
 #include "appvalues.h"
 #include "chooseone.h"
+#include "databaseengine.h"
+#include "cjkfont.h"
+#include "dbhelpers.h"
 #include "descendantcondition.h"
+#include "listreport.h"
+#include "sqldialect.h"
 #include "messageservice.h"
+#include "statisticschart.h"
 #include "statisticsreport.h"
 #include "tfindformdialog.h"
 #include "tqxdatasource.h"
@@ -12,10 +18,12 @@
 #include "tqxquerymodel.h"
 #include "tqxtreeview.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -77,10 +85,6 @@ void TStatisticsForm::setUpGroupings()
     QStringList sums;
     for (const StatisticsAmount &amount : m_setup.amounts)
         sums << amount.selectTerm();
-    const QString from = QStringLiteral(" FROM ") + m_setup.table + QStringLiteral(" A");
-    const QString vehicleJoin = QStringLiteral(",QX_CAR_TABLE B WHERE A.CAR_RECORD_ID = B.CAR_RECORD_ID")
-        + (m_setup.vehicleCondition.isEmpty() ? QString() : QStringLiteral(" AND ") + m_setup.vehicleCondition);
-
     GroupingState &category = m_groupings[ByCategory];
     category.query = Query;
     category.column = QStringLiteral("A.") + tree.idColumn;
@@ -99,11 +103,9 @@ void TStatisticsForm::setUpGroupings()
     vehicle.nameField = QStringLiteral("CAR_ID");
     vehicle.nameCaption = QStringLiteral("车辆牌号");
     vehicle.sortCaption = QStringLiteral("按车辆牌号排序");
-    vehicle.headHasWhere = true;
-    for (GroupingState &grouping : m_groupings) {
-        grouping.head = QStringLiteral("SELECT  ") + grouping.column + QLatin1Char(',') + sums.join(QLatin1Char(','))
-            + (grouping.headHasWhere ? from + vehicleJoin : from);
-    }
+    vehicle.joinsVehicles = true;
+    for (GroupingState &grouping : m_groupings)
+        grouping.select = QStringLiteral("SELECT  ") + grouping.column + QLatin1Char(',') + sums.join(QLatin1Char(','));
 
     Query->addLookupField(tree.nameColumn, tree.idColumn, tree.table, tree.idColumn, tree.nameColumn);
     QySum2->setObjectName(QStringLiteral("QySum2"));
@@ -193,7 +195,8 @@ void TStatisticsForm::layOut()
     }
 
     auto *bottom = new QHBoxLayout;
-    RadioButton1 = new QRadioButton(QStringLiteral("按帐款类别统计"), this);
+    m_buttonBar = bottom;
+    RadioButton1 = new QRadioButton(m_setup.categoryRadioCaption, this);
     RadioButton2 = new QRadioButton(QStringLiteral("按部门名称统计"), this);
     RadioButton3 = new QRadioButton(QStringLiteral("按车辆牌号统计"), this);
     RadioButton1->setChecked(true);
@@ -211,8 +214,17 @@ void TStatisticsForm::layOut()
     connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
     bottom->addWidget(ButtonClose);
 
+    // The chart beside the groupings, below the grid.
+    Chart = new StatisticsChart(this);
+    connect(Chart, &StatisticsChart::trendShown, this, [this] { RunCommand([this] { RedrawChart(); }); });
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("ChartSplitter"));
+    m_splitter->setChildrenCollapsible(true);
+    m_splitter->addWidget(m_grids);
+    m_splitter->addWidget(Chart);
+    m_splitter->setSizes({320, 240});
     auto *right = new QVBoxLayout;
-    right->addWidget(m_grids, 1);
+    right->addWidget(m_splitter, 1);
     right->addLayout(bottom);
     auto *body = new QHBoxLayout;
     body->setContentsMargins(2, 2, 2, 2);
@@ -259,6 +271,7 @@ void TStatisticsForm::QXTreeViewChange(QTreeWidgetItem *node)
         for (GroupingState &grouping : m_groupings)
             grouping.query->CloseQuery();
         m_selectedNode = nullptr;
+        Chart->Clear();
         m_selectedId = RootId;
         m_selectedName = m_setup.categoryWord;
         return;
@@ -299,25 +312,41 @@ TQXNDBGrid *TStatisticsForm::GroupingGrid(Grouping grouping) const
     return m_groupings[grouping].grid;
 }
 
-QString TStatisticsForm::Statement(Grouping grouping) const
+QString TStatisticsForm::head(const GroupingState &state, const QString &source) const
 {
-    const GroupingState &state = m_groupings[grouping];
+    QString sql = state.select + QStringLiteral(" FROM ") + source + QStringLiteral(" A");
+    if (state.joinsVehicles) {
+        sql += QStringLiteral(",QX_CAR_TABLE B WHERE A.CAR_RECORD_ID = B.CAR_RECORD_ID");
+        if (!m_setup.vehicleCondition.isEmpty())
+            sql += QStringLiteral(" AND ") + m_setup.vehicleCondition;
+    }
+    return sql;
+}
+
+QString TStatisticsForm::Conditions() const
+{
     QStringList conditions;
     for (const QString &condition : {m_findCondition, CategoryCondition()}) {
         if (!condition.trimmed().isEmpty())
             conditions << condition;
     }
-    QString sql = state.head;
-    if (!conditions.isEmpty())
-        sql += (state.headHasWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + conditions.join(QStringLiteral(" AND "));
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+QString TStatisticsForm::Statement(Grouping grouping) const
+{
+    const GroupingState &state = m_groupings[grouping];
+    QString sql = head(state, EntrySource());
+    if (const QString conditions = Conditions(); !conditions.isEmpty())
+        sql += (state.joinsVehicles ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + conditions;
     return sql + QStringLiteral(" GROUP BY ") + state.column;
 }
 
 QString TStatisticsForm::EmptyStatement(Grouping grouping) const
 {
     const GroupingState &state = m_groupings[grouping];
-    return state.head + (state.headHasWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + m_setup.emptyCondition
-        + QStringLiteral(" GROUP BY ") + state.column;
+    return head(state, PlaceholderSource()) + (state.joinsVehicles ? QStringLiteral(" AND ") : QStringLiteral(" WHERE "))
+        + m_setup.emptyCondition + QStringLiteral(" GROUP BY ") + state.column;
 }
 
 void TStatisticsForm::RunGroupings()
@@ -335,8 +364,10 @@ void TStatisticsForm::RunGrouping(Grouping grouping)
     NavDataSet = state.query;
     if (!m_selectedNode)
         return;
-    if (state.query->isActive() && !state.sortTail.isEmpty() && !state.stale && state.ranFor == m_selectedId)
+    if (state.query->isActive() && !state.sortTail.isEmpty() && !state.stale && state.ranFor == m_selectedId) {
+        RedrawChart();
         return;
+    }
     state.ranFor = m_selectedId;
     state.stale = false;
     const QString sql = Statement(grouping);
@@ -351,6 +382,101 @@ void TStatisticsForm::RunGrouping(Grouping grouping)
     state.query->CloseQuery();
     state.query->setSql(sql + state.sortTail);
     state.query->OpenQuery();
+    m_trendStale = true;
+    RedrawChart();
+}
+
+// ---- Chart -----------------------------------------------------------------------------------
+
+QStringList TStatisticsForm::ChartFields() const
+{
+    if (!m_setup.chartFields.isEmpty())
+        return m_setup.chartFields;
+    QStringList fields;
+    for (const StatisticsAmount &amount : m_setup.amounts)
+        fields << amount.field;
+    return fields;
+}
+
+QStringList TStatisticsForm::ChartCaptions() const
+{
+    QStringList captions;
+    for (const QString &field : ChartFields()) {
+        for (const StatisticsAmount &amount : m_setup.amounts) {
+            if (amount.field == field)
+                captions << amount.caption;
+        }
+    }
+    return captions;
+}
+
+QString TStatisticsForm::TrendStatement() const
+{
+    if (m_setup.dateColumn.isEmpty())
+        return QString();
+    const SqlDialect &dialect = DatabaseEngine::byName(MainDatabaseName).dialect();
+    const QString date = QStringLiteral("A.") + m_setup.dateColumn;
+    const QString year = dialect.extract(DatePart::Year, date);
+    const QString month = dialect.extract(DatePart::Month, date);
+    QStringList sums;
+    for (const QString &field : ChartFields()) {
+        for (const StatisticsAmount &amount : m_setup.amounts) {
+            if (amount.field == field)
+                sums << amount.selectTerm();
+        }
+    }
+    QString sql = QStringLiteral("SELECT %1 AS TREND_YEAR,%2 AS TREND_MONTH,%3 FROM %4 A WHERE %5 IS NOT NULL")
+                      .arg(year, month, sums.join(QLatin1Char(',')), EntrySource(), date);
+    if (const QString conditions = Conditions(); !conditions.isEmpty())
+        sql += QStringLiteral(" AND ") + conditions;
+    return sql + QStringLiteral(" GROUP BY %1,%2 ORDER BY %1,%2").arg(year, month);
+}
+
+void TStatisticsForm::TrendSpan(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) const
+{
+    firstYear = firstMonth = lastYear = lastMonth = 0;
+}
+
+void TStatisticsForm::RedrawChart()
+{
+    TQXQuery *query = m_groupings[Shown()].query;
+    if (!query->isActive()) {
+        Chart->Clear();
+        return;
+    }
+    const GroupingState &state = m_groupings[Shown()];
+    TQXQueryModel model(query);
+    Chart->ShowGroups(model, state.nameField, ChartFields(), ChartCaptions());
+    if (Chart->TrendShown() && m_trendStale)
+        RefreshTrend();
+}
+
+void TStatisticsForm::RefreshTrend()
+{
+    m_trendStale = false;
+    QList<StatisticsChartMonth> months;
+    if (const QString sql = TrendStatement(); !sql.isEmpty() && m_selectedNode) {
+        const std::unique_ptr<Dataset> rows = OpenSQL(MainDatabaseName, sql);
+        for (; !rows->eof(); rows->next()) {
+            StatisticsChartMonth month{rows->value(0).toInt(), rows->value(1).toInt(), {}};
+            for (int column = 2; column < rows->fieldCount(); ++column)
+                month.values << rows->value(column).toDouble();
+            months << month;
+        }
+    }
+    int firstYear = 0;
+    int firstMonth = 0;
+    int lastYear = 0;
+    int lastMonth = 0;
+    TrendSpan(firstYear, firstMonth, lastYear, lastMonth);
+    Chart->ShowTrend(months, ChartCaptions(), firstYear, firstMonth, lastYear, lastMonth);
+}
+
+void TStatisticsForm::Invalidate()
+{
+    for (GroupingState &grouping : m_groupings)
+        grouping.stale = true;
+    m_trendStale = true;
 }
 
 void TStatisticsForm::AskSort(Grouping grouping)
@@ -382,10 +508,9 @@ void TStatisticsForm::TakeFindResult(const QStringList &conditions, bool allData
 {
     m_findCondition = allData ? QString() : QStringLiteral("(") + conditions.join(QString()) + QLatin1Char(')');
     FindLine->setText(FindLineCaption + conditionText);
-    for (GroupingState &grouping : m_groupings) {
-        grouping.stale = true;
+    Invalidate();
+    for (GroupingState &grouping : m_groupings)
         grouping.sortTail.clear();
-    }
 }
 
 void TStatisticsForm::OpeningSearch()
@@ -448,5 +573,15 @@ void TStatisticsForm::button_printClick()
     m_reportTotals = StatisticsTotals(model, m_setup.amounts);
     const QString condition = FindLine->text() == FindLineCaption ? QString() : FindLine->text();
     const StatisticsReportColumns columns{state.nameField, state.nameCaption, m_setup.amounts};
-    PreviewListReport(StatisticsReportLayout(m_setup.reportTitle, condition, columns, m_reportTotals), model, this);
+    ListReportLayout layout = StatisticsReportLayout(m_setup.reportTitle, condition, columns, m_reportTotals);
+    if (m_setup.reportLandscape) {
+        layout.Orientation = QPageLayout::Landscape;
+        layout.Font = CjkFont(QStringLiteral("宋体"), 9);
+    }
+    if (Chart->PrintWithReport->isChecked()) {
+        if (m_trendStale)
+            RefreshTrend();
+        layout.Pictures = Chart->Pictures();
+    }
+    PreviewListReport(layout, model, this);
 }

@@ -6,10 +6,13 @@
 #include <array>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QStackedWidget;
+class StatisticsChart;
 class QTreeWidgetItem;
 class TFindFormDialog;
 class TQXDataSource;
@@ -52,6 +55,7 @@ public:
     QRadioButton *RadioButton2 = nullptr;
     QRadioButton *RadioButton3 = nullptr;
     QPushButton *ButtonClose = nullptr;
+    StatisticsChart *Chart = nullptr;
 
     // The grouping whose radio button is checked, its query and grid.
     Grouping Shown() const;
@@ -75,6 +79,17 @@ public:
     // Every grouping's result is stale then: each runs, and asks its order, when shown next.
     void TakeFindResult(const QStringList &conditions, bool allData, const QString &conditionText);
 
+    // The summed columns the chart draws, and their captions.
+    QStringList ChartFields() const;
+    QStringList ChartCaptions() const;
+    // The monthly trend of the chart's columns under the selected category and the last
+    // search: year, month, then the columns (empty when the screen has no trend).
+    virtual QString TrendStatement() const;
+    // Draws the bars of the grouping shown and, when its page is on view, the trend.
+    void RedrawChart();
+    // Reads the trend again (it is otherwise read when its page comes into view).
+    void RefreshTrend();
+
     // The report totals of the last printing, one per summed column, in whole cents.
     const std::vector<qint64> &ReportTotals() const { return m_reportTotals; }
 
@@ -87,6 +102,22 @@ public:
     }
 
 protected:
+    // The rows the statements total, read as alias A: the entry table, or a statement in
+    // parentheses. The placeholder source may be a cheaper one holding the same columns.
+    virtual QString EntrySource() const { return m_setup.table; }
+    virtual QString PlaceholderSource() const { return EntrySource(); }
+    // The months the trend spans at least (0: only the months with entries).
+    virtual void TrendSpan(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) const;
+    // The conditions of the statements joined (find, then category); empty for none.
+    QString Conditions() const;
+    // Every grouping's result and the trend are stale: each runs again when shown (keeping
+    // its sort order).
+    void Invalidate();
+    // Runs the grouping shown (the others wait until they are shown).
+    void RunGroupings();
+    // The bar below the grids: the grouping buttons, then room, then ButtonClose.
+    QHBoxLayout *ButtonBar() const { return m_buttonBar; }
+
     void FormShow() override;
     QAbstractButton *FunctionKeyButton(int key) const override;
     void button_findClick() override;
@@ -102,8 +133,8 @@ private:
         QString nameField;      // the first column shown
         QString nameCaption;
         QString sortCaption;    // the first sort option
-        QString head;           // up to the conditions
-        bool headHasWhere = false;
+        QString select;         // SELECT with the grouped column and the sums
+        bool joinsVehicles = false;
         QString sortTail;
         QString ranFor;         // the category it last ran for
         bool stale = true;      // a search came after its last run
@@ -116,17 +147,19 @@ private:
     void QXTreeViewExpanding(QTreeWidgetItem *node);
     void QXTreeViewChange(QTreeWidgetItem *node);
     void QXTreeViewCollapsing(QTreeWidgetItem *node);
-    // Runs the grouping shown (the others wait until they are shown).
-    void RunGroupings();
     void RunGrouping(Grouping grouping);
     void AskSort(Grouping grouping);
     bool RunFindDialog();
     void OpeningSearch();
+    QString head(const GroupingState &state, const QString &source) const;
     int FindFormDialogPopupWindow(QString &value, QString &result, const QString &fieldName);
 
     const StatisticsSetup m_setup;
     std::array<GroupingState, 3> m_groupings;
     QStackedWidget *m_grids = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QHBoxLayout *m_buttonBar = nullptr;
+    bool m_trendStale = true;
     QTreeWidgetItem *m_selectedNode = nullptr;
     QString m_selectedId;
     QString m_selectedName;

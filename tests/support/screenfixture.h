@@ -25,12 +25,14 @@ class ScreenFixture
 {
 protected:
     // Runs `act` on the modal dialog of type Dialog as soon as it is shown (once). Returns
-    // the poll, so that a test can drop a wait whose dialog did not come.
+    // the poll, so that a test can drop a wait whose dialog did not come. A poll every
+    // `intervalMs` (0: at every pass of the event loop, for a window shown only while work
+    // runs and processes events now and then).
     template <class Dialog>
-    static QTimer *onModal(std::function<void(Dialog &)> act)
+    static QTimer *onModal(std::function<void(Dialog &)> act, int intervalMs = 10)
     {
         auto *poll = new QTimer(QCoreApplication::instance());
-        poll->setInterval(10);
+        poll->setInterval(intervalMs);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
             auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
             if (!dialog)

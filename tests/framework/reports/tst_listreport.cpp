@@ -134,6 +134,35 @@ private slots:
         }
         QVERIFY(wrapped);
     }
+
+    // Pictures follow the list on a page of their own: no column headings there, the page
+    // footer counts that page, and painting draws the picture's own pixels.
+    void picturesAfterTheList()
+    {
+        TestDatabase database;
+        std::unique_ptr<QStandardItemModel> rows(moneyRows({{QStringLiteral("运费"), QStringLiteral("1")}}));
+        ListReportLayout layout = moneyLayout(4);
+        QImage red(400, 200, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        layout.Pictures = {red, red};
+        const std::unique_ptr<TQXReport> report = BuildListReport(layout, rows.get());
+        const TQXReportPages pages = report->produce();
+        QCOMPARE(pages.pageCount(), 2);
+        QCOMPARE(bandTexts(pages.pages.front(), TQXReportBand::Kind::Summary), QStringList{"合计：|1"});
+        const std::vector<TQXPrintedBand> &last = pages.pages.back();
+        QVERIFY(bandTexts(last, TQXReportBand::Kind::PageHeader).isEmpty());
+        QVERIFY(bandTexts(last, TQXReportBand::Kind::Detail).isEmpty());
+        const QString footer = bandTexts(last, TQXReportBand::Kind::PageFooter).first();
+        QVERIFY2(footer.contains("共2页") && footer.contains("第2"), qPrintable(footer));
+        QCOMPARE(bandTexts(last, TQXReportBand::Kind::Appendix).size(), 1);
+
+        QTemporaryDir out;
+        const QString pdf = out.filePath("pictures.pdf");
+        QVERIFY(report->exportPdf(pdf));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("/Image"));
+    }
 };
 
 QTEST_MAIN(tst_ListReport)

@@ -5,6 +5,7 @@
 #include "moneycents.h"
 #include "screenfixture.h"
 #include "shownpreview.h"
+#include "statisticschart.h"
 #include "statisticsreport.h"
 #include "tcarrepairqueryform.h"
 #include "tcarworkqueryform.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -483,6 +485,71 @@ private slots:
         // No entry has that status: empty groupings, zero totals, no message.
         QCOMPARE(rowsOf(TStatisticsForm::ByDepartment), 0);
         QCOMPARE(footers(TStatisticsForm::ByDepartment), QList<qint64>(4, 0));
+        QVERIFY2(messages->all.isEmpty(), qPrintable(messages->all.join(';')));
+    }
+
+    // The chart draws the grouping shown in the grid's order, and the months of the entries
+    // found: it follows a change of grouping and a search.
+    void chartFollowsGroupingAndSearch()
+    {
+        addCategories(Money);
+        addEntries(Money);
+        open(Money, Find::AllData);
+        const auto checkBars = [this](TStatisticsForm::Grouping grouping) {
+            TQXQueryModel model(screen->GroupingQuery(grouping));
+            FetchAllRows(model);
+            const QString nameField = grouping == TStatisticsForm::ByCategory ? QString("MONEY_TYPE_NAME") : QString("COMPANY_NAME");
+            QStringList names;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const QString name = FieldText(model, row, FieldColumn(model, nameField));
+                names << (name.isEmpty() ? QString("无") : name);
+            }
+            QCOMPARE(screen->Chart->GroupNames(), names);
+            for (int set = 0; set < 3; ++set) {
+                const int column = FieldColumn(model, screen->Setup().amounts.at(set).field);
+                for (int row = 0; row < model.rowCount(); ++row)
+                    QCOMPARE(qRound64(screen->Chart->GroupValues(set).at(row) * 100), cents(FieldText(model, row, column)));
+            }
+        };
+        checkBars(TStatisticsForm::ByCategory);
+        answerSort(4);  // 按收支合计金额排序
+        screen->RadioButton2->click();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(screen->Chart->GroupNames().size(), 4);
+        checkBars(TStatisticsForm::ByDepartment);
+
+        // Income, expenditure and balance per month, every month from the first entry's to the last's.
+        const auto checkTrend = [this](const QDate &from, const QDate &to) {
+            std::map<QString, QList<qint64>> months;
+            for (const Entry &entry : entries) {
+                if (entry.date < from || entry.date > to)
+                    continue;
+                QList<qint64> &sums = months[entry.date.toString("yyyy-MM")];
+                sums.resize(3);
+                sums[0] += entry.amounts.at(0).value_or(0);
+                sums[1] += entry.amounts.at(1).value_or(0);
+                sums[2] = sums[0] - sums[1];
+            }
+            QTRY_COMPARE(screen->Chart->MonthNames().value(0), months.begin()->first);
+            QCOMPARE(screen->Chart->MonthNames().last(), months.rbegin()->first);
+            const QStringList names = screen->Chart->MonthNames();
+            for (int at = 0; at < names.size(); ++at) {
+                const QList<qint64> want = months.count(names.at(at)) ? months.at(names.at(at)) : QList<qint64>(3, 0);
+                for (int line = 0; line < 3; ++line)
+                    QCOMPARE(qRound64(screen->Chart->MonthValues(line).at(at) * 100), want.at(line));
+            }
+        };
+        screen->Chart->Pages->setCurrentIndex(1);
+        checkTrend(QDate(2005, 1, 1), QDate(2006, 12, 31));
+
+        answerFind(Find::Conditions, [](TQXFindForm &form) { dateRange(form, "帐款日期", QDate(2006, 1, 1), QDate(2006, 6, 30)); });
+        answerSort(1);
+        screen->button_find->click();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        checkBars(TStatisticsForm::ByDepartment);
+        QCOMPARE(shown(TStatisticsForm::ByDepartment), expected(Money, TStatisticsForm::ByDepartment, {}, QDate(2006, 1, 1), QDate(2006, 6, 30)));
+        checkTrend(QDate(2006, 1, 1), QDate(2006, 6, 30));
+        QCOMPARE(screen->Chart->MonthNames().size(), 6);
         QVERIFY2(messages->all.isEmpty(), qPrintable(messages->all.join(';')));
     }
 

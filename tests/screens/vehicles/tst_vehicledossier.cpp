@@ -410,7 +410,7 @@ private slots:
             form.WholeNode->setChecked(true);
             form.PdfButton->click();
         });
-        onModal<TThreadForm>([](TThreadForm &progress) { progress.stopButton()->click(); });
+        onModal<TThreadForm>([](TThreadForm &progress) { progress.stopButton()->click(); }, 0);
         screen->button_dossier->click();
         QCOMPARE(messages->warnings, QStringList{"车辆档案的生成已停止，没有保存文件"});
         QVERIFY(!QFileInfo::exists(dir.filePath("stopped.pdf")));
