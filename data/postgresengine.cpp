@@ -1,17 +1,20 @@
 #include "postgresengine.h"
 
-#include "lockwait.h"
 #include "sqliteengine.h"
 
 #include "engineerror.h"
+#include "serverconnectfailure.h"
 #include "schemadefinition.h"
 #include "schemaversion.h"
 
 #include <QRegularExpression>
 #include <QHash>
 #include <QSet>
+#include <QCoreApplication>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <libpq-fe.h>
 
 namespace {
 
@@ -30,6 +33,10 @@ EngineCondition conditionOf(const QString &state)
         return EngineCondition::TablesOpen;
     if (state == QLatin1String("40001"))
         return EngineCondition::ChangedByOther;
+    if (state == QLatin1String("42501"))
+        return EngineCondition::NoRight;
+    if (state.startsWith(QLatin1String("57P")))
+        return EngineCondition::ConnectionLost;
     return EngineCondition::Other;
 }
 
@@ -44,9 +51,25 @@ int numberOf(const QString &state)
 
 } // namespace
 
-PostgresEngine::PostgresEngine(const QString &databaseName, const QUrl &server)
-    : DatabaseEngine(databaseName), m_server(server)
+PostgresEngine::PostgresEngine(const QString &databaseName, const QString &link, Use use)
+    : DatabaseEngine(databaseName), m_link(link), m_use(use)
 {
+}
+
+QString PostgresEngine::applicationName() const
+{
+    QString program = QCoreApplication::applicationName();
+    if (program.isEmpty())
+        program = QStringLiteral("ruvelo");
+    return m_sessionUser.isEmpty() ? program : program + QLatin1Char(' ') + m_sessionUser;
+}
+
+void PostgresEngine::setSessionUser(const QString &user)
+{
+    m_sessionUser = user;
+    // A name the link gives itself stays.
+    if (isConnected() && m_link.value(QStringLiteral("application_name")).isEmpty())
+        run(QStringLiteral("SET application_name = %1").arg(sqlText(applicationName())));
 }
 
 bool PostgresEngine::isServerAlias(const QString &aliasValue)
@@ -84,27 +107,79 @@ int PostgresEngine::schemaVersion()
 
 void PostgresEngine::openConnection()
 {
+    if (!m_link.isValid())
+        throw EngineError(EngineCondition::OpenFailed, m_link.problem()).explain(m_link.problem());
     QSqlDatabase db = QSqlDatabase::contains(databaseName())
         ? QSqlDatabase::database(databaseName(), false)
         : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), databaseName());
-    db.setHostName(m_server.host());
-    db.setPort(m_server.port(5432));
-    db.setDatabaseName(m_server.path().mid(1));
-    db.setUserName(m_server.userName());
-    db.setPassword(m_server.password());
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    // Every parameter goes to libpq as the link gives it; the password only when a link of
+    // an earlier version still holds one (libpq finds it in the password file otherwise).
+    const QString connection = m_link.connectionString(applicationName());
+    db.setPassword(m_link.password());
+    db.setConnectOptions(connection);
     if (!db.open()) {
-        const QSqlError error = db.lastError();
+        const QString text = db.lastError().text();
         db = QSqlDatabase();  // no handle may outlive the connection's removal
         disconnect();
-        throw EngineError(EngineCondition::OpenFailed, error.text(), numberOf(error.nativeErrorCode()));
+        throw ServerConnectFailure::failure(ServerConnectFailure::diagnose(m_link, connection), m_link, text);
     }
     // Dates travel as ISO text whatever the server's default.
     QSqlQuery(db).exec(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
     // A write waits as long for another client's row lock as the embedded engine waits for
     // the file's write lock, then fails as "tables open".
     QSqlQuery(db).exec(QStringLiteral("SET lock_timeout = %1").arg(SqliteEngine::DefaultLockWait));
-    upgradeSchema();
+    db = QSqlDatabase();  // a refusal below removes the connection
+    if (m_use == Use::Program) {
+        checkSetUp();
+        upgradeSchema();
+    }
+}
+
+void PostgresEngine::checkSetUp()
+{
+    // The program's tables, and whether the user may read and write every one of them.
+    QSqlQuery query(QSqlDatabase::database(databaseName(), false));
+    const bool asked = query.exec(QStringLiteral(
+        "SELECT to_regclass('sys_user_table') IS NOT NULL, COALESCE(bool_and(has_table_privilege(c.oid, 'SELECT') "
+        "AND has_table_privilege(c.oid, 'INSERT') AND has_table_privilege(c.oid, 'UPDATE') "
+        "AND has_table_privilege(c.oid, 'DELETE')), TRUE) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND c.relkind = 'r' AND (c.relname LIKE 'sys\\_%' OR c.relname LIKE 'qx\\_%')"));
+    if (!asked || !query.next())
+        return;  // the first statement of the program reports what is wrong
+    ServerConnectFailure::Cause cause = ServerConnectFailure::Cause::Other;
+    if (!query.value(0).toBool())
+        cause = ServerConnectFailure::Cause::NotSetUp;
+    else if (!query.value(1).toBool())
+        cause = ServerConnectFailure::Cause::NoRight;
+    else
+        return;
+    query = QSqlQuery();
+    disconnect();
+    throw ServerConnectFailure::failure(cause, m_link,
+        cause == ServerConnectFailure::Cause::NotSetUp ? QStringLiteral("The database has none of the program's tables")
+                                                       : QStringLiteral("The user may not read and write the program's tables"));
+}
+
+bool PostgresEngine::connectionBroken() const
+{
+    if (!QSqlDatabase::contains(databaseName()))
+        return false;
+    const QSqlDatabase db = QSqlDatabase::database(databaseName(), false);
+    // The driver closes a connection that the server dropped.
+    if (!db.isOpen() || !db.driver())
+        return true;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    const PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    return !connection || PQstatus(connection) == CONNECTION_BAD;
+}
+
+QString PostgresEngine::lostConnectionText(bool reconnected, bool duringWrite) const
+{
+    return QStringLiteral("数据库服务器 %1 端口 %2 (数据库 %3) 断开了连接 (服务器重新启动或者网络中断)。")
+               .arg(m_link.host(), m_link.port(), m_link.database())
+        + DatabaseEngine::lostConnectionText(reconnected, duringWrite);
 }
 
 QStringList PostgresEngine::schemaChanges()
@@ -194,6 +269,11 @@ void PostgresEngine::upgradeSchema()
     }
 }
 
+QString PostgresEngine::rowLockedText()
+{
+    return QStringLiteral("该记录正在被其它用户修改, 等待超时, 没有保存; 请稍后再试 (输入的内容没有丢失)。");
+}
+
 void PostgresEngine::raise(const QSqlError &error) const
 {
     const QString state = error.nativeErrorCode();
@@ -203,7 +283,10 @@ void PostgresEngine::raise(const QSqlError &error) const
         throw ConvertError(QStringLiteral("%1: value is not a valid date").arg(text.trimmed()));
     EngineError failure(conditionOf(state), text.trimmed(), numberOf(state));
     if (state == QLatin1String("55P03"))
-        failure.explain(LockWait::expiredText());
+        failure.explain(rowLockedText());
+    else if (state == QLatin1String("42501"))
+        failure.explain(QStringLiteral("用户 %1 没有读写这些数据的权限 (数据库 %2, 服务器 %3 端口 %4): 请系统管理员授予权限。")
+                            .arg(m_link.user(), m_link.database(), m_link.host(), m_link.port()));
     throw failure;
 }
 
