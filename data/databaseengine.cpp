@@ -3,10 +3,18 @@
 #include "apperror.h"
 #include "engineerror.h"
 
+#include "lockwait.h"
+
+#include <QDeadlineTimer>
 #include <QSqlError>
+#include <QThread>
 #include <map>
 
 namespace {
+
+// How long a lost connection is tried again, and the pause between tries.
+constexpr int ReconnectPatience = 8000;
+constexpr int ReconnectPause = 500;
 
 std::map<QString, std::unique_ptr<DatabaseEngine>> &engines()
 {
@@ -128,12 +136,24 @@ void DatabaseEngine::reconnect(const QSqlError &failure, bool repeat)
     const bool duringWrite = inTransaction();
     QSqlDatabase::database(m_databaseName, false).close();
     ++m_connections;
-    try {
-        openConnection();
-    } catch (const EngineError &refused) {
-        const QString cause = refused.explanation().isEmpty() ? lostConnectionText(false, duringWrite)
-                                                              : lostConnectionText(false, duringWrite) + QLatin1Char('\n') + refused.explanation();
-        throw EngineError(EngineCondition::ConnectionLost, failure.text().trimmed()).explain(cause);
+    // A server that restarts is back within seconds: it is asked again for a while, the
+    // windows kept painted meanwhile.
+    QDeadlineTimer patience(ReconnectPatience);
+    for (;;) {
+        try {
+            openConnection();
+            break;
+        } catch (const EngineError &refused) {
+            if (refused.condition() == EngineCondition::OpenFailed && !patience.hasExpired()) {
+                for (QDeadlineTimer pause(ReconnectPause); !pause.hasExpired(); QThread::msleep(20))
+                    LockWait::waiting();
+                continue;
+            }
+            const QString cause = refused.explanation().isEmpty()
+                ? lostConnectionText(false, duringWrite)
+                : lostConnectionText(false, duringWrite) + QLatin1Char('\n') + refused.explanation();
+            throw EngineError(EngineCondition::ConnectionLost, failure.text().trimmed()).explain(cause);
+        }
     }
     if (!repeat)
         throw EngineError(EngineCondition::ConnectionLost, failure.text().trimmed()).explain(lostConnectionText(true, duringWrite));

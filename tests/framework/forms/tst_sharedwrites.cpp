@@ -3,6 +3,7 @@
 #include "dbhelpers.h"
 #include "lockwait.h"
 #include "lockwaitindicator.h"
+#include "postgresengine.h"
 #include "screenfixture.h"
 #include "sqliteengine.h"
 
@@ -106,7 +107,9 @@ private slots:
         DatabaseEngine &other = db->secondConnection();
         lockElsewhere(other);
         press(Qt::Key_F8);
-        QCOMPARE(messages->all, QStringList{"W:有未关闭的数据表\n" + LockWait::expiredText()});
+        // On a server the row is locked: another user is changing this record.
+        const QString cause = db->isServer() ? PostgresEngine::rowLockedText() : LockWait::expiredText();
+        QCOMPARE(messages->all, QStringList{"W:有未关闭的数据表\n" + cause});
         QVERIFY(messages->errors.isEmpty());
         // Nothing typed is lost, and once the other copy is done F8 saves it.
         QCOMPARE(screen->Query->state(), TQXDataset::State::Edit);
