@@ -102,7 +102,7 @@ QSqlQuery DatabaseEngine::run(const QString &sql)
 void DatabaseEngine::runIn(QSqlQuery &query, const QString &sql)
 {
     for (bool first = true;; first = false) {
-        if (query.exec(sql))
+        if (execute([&query, &sql] { return query.exec(sql); }))
             return;
         const QSqlError error = query.lastError();
         if (!connectionBroken())
@@ -121,7 +121,7 @@ QSqlQuery DatabaseEngine::run(const QString &sql, const QVariantList &values)
         if (query.prepare(sql)) {
             for (const QVariant &value : values)
                 query.addBindValue(value);
-            if (query.exec())
+            if (execute([&query] { return query.exec(); }))
                 return query;
         }
         const QSqlError error = query.lastError();

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -132,6 +133,10 @@ protected:
     virtual void openConnection() = 0;
     // Starts a transaction that will write; raises on failure.
     virtual void beginTransaction();
+    // Runs one statement (`statement` executes it on the connection and says whether it
+    // succeeded). An engine may run it so that the windows stay alive and the user can
+    // cancel it.
+    virtual bool execute(const std::function<bool()> &statement) { return statement(); }
     // True when the connection is gone (the server restarted or the network dropped it), so
     // that the failure of the last statement says nothing about the statement itself.
     virtual bool connectionBroken() const { return false; }

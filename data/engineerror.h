@@ -16,6 +16,7 @@ enum class EngineCondition {
     TablesOpen,        // the database is in use (locked by another connection)
     ConnectionLost,    // the connection to the database server broke during the work
     NoRight,           // the account may not read or change the table
+    Cancelled,         // the user cancelled a statement that waited for the server
 };
 
 // One entry of an engine failure: message, code = category * 256 + subcode, and a native

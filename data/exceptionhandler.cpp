@@ -23,6 +23,7 @@ const Translation translations[] = {
     {10243, 40, 3, "有未关闭的数据表"},
     {12545, 49, 1, "与数据库服务器的连接中断了"},
     {10497, 41, 1, "没有读写这些数据的权限"},
+    {12546, 49, 2, "数据库操作已经取消"},
 };
 
 void handleEngineError(const EngineError &failure)

@@ -1,5 +1,6 @@
 #include "postgresengine.h"
 
+#include "lockwait.h"
 #include "sqliteengine.h"
 
 #include "engineerror.h"
@@ -14,9 +15,19 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QElapsedTimer>
+#include <condition_variable>
 #include <libpq-fe.h>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
 
 namespace {
+
+// A statement that runs longer than this shows that the program waits.
+constexpr qint64 ShowWaitAfter = 300;
+// How long a cancelled statement may take to stop before its connection is given up.
+constexpr qint64 CutOffAfterCancel = 3000;
 
 EngineCondition conditionOf(const QString &state)
 {
@@ -37,11 +48,24 @@ EngineCondition conditionOf(const QString &state)
         return EngineCondition::NoRight;
     if (state.startsWith(QLatin1String("57P")))
         return EngineCondition::ConnectionLost;
+    if (state == QLatin1String("57014"))
+        return EngineCondition::Cancelled;
     return EngineCondition::Other;
 }
 
 // SQLSTATEs are five characters of digits and capitals; the native code shown to the user
 // is their base-36 value, so every state has a distinct number.
+// The libpq connection under the Qt driver (the driver names the type PGconn* or pg_conn*).
+PGconn *libpqConnection(const QSqlDatabase &db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
 int numberOf(const QString &state)
 {
     bool ok = false;
@@ -168,11 +192,74 @@ bool PostgresEngine::connectionBroken() const
     // The driver closes a connection that the server dropped.
     if (!db.isOpen() || !db.driver())
         return true;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
-        return false;
-    const PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    const PGconn *connection = libpqConnection(db);
     return !connection || PQstatus(connection) == CONNECTION_BAD;
+}
+
+bool PostgresEngine::execute(const std::function<bool()> &statement)
+{
+    if (!LockWait::watched())
+        return statement();
+    // The windows stay alive while a statement runs, but nothing may use the connection
+    // meanwhile.
+    if (m_executing)
+        throw EngineError(EngineCondition::TablesOpen, QStringLiteral("The connection is busy with another statement"))
+            .explain(QStringLiteral("正在等待数据库服务器完成上一个操作, 请稍后再试。"));
+    PGconn *connection = libpqConnection(QSqlDatabase::database(databaseName(), false));
+    if (!connection)
+        return statement();
+
+    struct Run
+    {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        bool succeeded = false;
+    } run;
+    m_executing = true;
+    PGcancel *cancel = PQgetCancel(connection);
+    std::thread worker([&run, &statement] {
+        const bool succeeded = statement();
+        std::lock_guard lock(run.mutex);
+        run.succeeded = succeeded;
+        run.done = true;
+        run.finished.notify_one();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    qint64 cancelledAt = -1;
+    bool cutOff = false;
+    std::exception_ptr failure;
+    std::unique_lock lock(run.mutex);
+    while (!run.finished.wait_for(lock, std::chrono::milliseconds(20), [&run] { return run.done; })) {
+        lock.unlock();
+        if (clock.elapsed() >= ShowWaitAfter && !failure) {
+            try {
+                LockWait::waiting();
+            } catch (...) {
+                failure = std::current_exception();  // raised once the statement is done
+            }
+        }
+        if (cancelledAt < 0 && !failure && LockWait::cancelRequested()) {
+            char error[256];
+            PQcancel(cancel, error, sizeof error);
+            LockWait::cancelTaken();
+            cancelledAt = clock.elapsed();
+        } else if (cancelledAt >= 0 && !cutOff && clock.elapsed() - cancelledAt > CutOffAfterCancel) {
+            // The server did not stop the statement (a stopped or unreachable server):
+            // the connection is given up.
+            ::shutdown(PQsocket(connection), SHUT_RDWR);
+            cutOff = true;
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    worker.join();
+    PQfreeCancel(cancel);
+    m_executing = false;
+    if (failure)
+        std::rethrow_exception(failure);
+    return run.succeeded;
 }
 
 QString PostgresEngine::lostConnectionText(bool reconnected, bool duringWrite) const
@@ -284,6 +371,8 @@ void PostgresEngine::raise(const QSqlError &error) const
     EngineError failure(conditionOf(state), text.trimmed(), numberOf(state));
     if (state == QLatin1String("55P03"))
         failure.explain(rowLockedText());
+    else if (state == QLatin1String("57014"))
+        failure.explain(QStringLiteral("等待数据库服务器的操作已按要求取消, 没有完成; 输入的内容还在。"));
     else if (state == QLatin1String("42501"))
         failure.explain(QStringLiteral("用户 %1 没有读写这些数据的权限 (数据库 %2, 服务器 %3 端口 %4): 请系统管理员授予权限。")
                             .arg(m_link.user(), m_link.database(), m_link.host(), m_link.port()));

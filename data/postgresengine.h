@@ -54,6 +54,11 @@ public:
 protected:
     void openConnection() override;
     bool connectionBroken() const override;
+    // With a wait observer installed (the program's windows), the statement runs on a
+    // helper thread while the main thread keeps the windows painted and, when the user asks,
+    // cancels it on the server; a server that does not take the cancel within a few seconds
+    // loses the connection, which is then made again.
+    bool execute(const std::function<bool()> &statement) override;
     QString lostConnectionText(bool reconnected, bool duringWrite) const override;
 
 private:
@@ -66,6 +71,7 @@ private:
 
     ServerLink m_link;
     Use m_use;
+    bool m_executing = false;
     QString m_sessionUser;
     PostgresDialect m_dialect;
 };
