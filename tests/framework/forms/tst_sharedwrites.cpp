@@ -115,7 +115,11 @@ private slots:
         QCOMPARE(screen->Query->state(), TQXDataset::State::Edit);
         QCOMPARE(screen->DBEditName->text(), QString("小客车"));
         other.run("ROLLBACK");
+        messages->clear();
+        // The keys go back to the screen once the button is gone.
+        QTRY_VERIFY(QApplication::focusWidget() && screen->isAncestorOf(QApplication::focusWidget()));
         press(Qt::Key_F8);
+        QVERIFY2(messages->all.isEmpty(), qPrintable(messages->all.join('\n')));
         QCOMPARE(screen->Query->state(), TQXDataset::State::Browse);
         QCOMPARE(cell("SELECT CAR_TYPE_NAME FROM QX_CAR_TYPE_TABLE WHERE CAR_TYPE_ID = 'A1'"), QString("小客车"));
     }
