@@ -4,6 +4,7 @@
 #include "dbhelpers.h"
 #include "databaseengine.h"
 #include "exceptionhandler.h"
+#include "postgresengine.h"
 #include "producttitle.h"
 #include "tdm.h"
 #include "tenrolform.h"
@@ -50,6 +51,9 @@ ProgramStart::Outcome ProgramStart::run()
             m_mainForm.reset();
             return Outcome::Ended;
         }
+        // The server shows who is connected: the program's name and the signed-on user.
+        if (auto *server = dynamic_cast<PostgresEngine *>(DatabaseEngine::find(MainDatabaseName)))
+            server->setSessionUser(App().UserID);
     } catch (...) {
         splash.reset();
         m_mainForm.reset();

@@ -3,6 +3,8 @@
 #include "databaseengine.h"
 #include "engineconfig.h"
 #include "messageservice.h"
+#include "passwordfile.h"
+#include "postgresengine.h"
 #include "settingsstore.h"
 
 namespace {
@@ -24,7 +26,12 @@ TDM::TDM()
         return;
     }
     SettingsStore::tighten();
-    DatabaseEngine::add(CreateEngine(MainDatabaseName, GetAliasPath(MainAliasName)));
+    QString alias = GetAliasPath(MainAliasName);
+    // A server password that an earlier version kept in the settings file moves into the
+    // user's password file, where libpq finds it.
+    if (PostgresEngine::isServerAlias(alias))
+        alias = PasswordFile::moveOutOfAlias(MainAliasName, alias);
+    DatabaseEngine::add(CreateEngine(MainDatabaseName, alias));
 }
 
 TDM::~TDM()

@@ -21,14 +21,14 @@ inline QString ensureServerCopy(const QString &base, const QString &name, const 
     QUrl url(base);
     url.setPath(QLatin1Char('/') + name);
     {
-        PostgresEngine admin(QStringLiteral("bench-admin"), QUrl(base));
+        PostgresEngine admin(QStringLiteral("bench-admin"), base, PostgresEngine::Use::Administration);
         QSqlQuery exists = admin.run(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = %1").arg(sqlText(name)));
         if (!exists.next())
             admin.run(QStringLiteral("CREATE DATABASE %1").arg(name));
         exists = QSqlQuery();
         admin.disconnect();
     }
-    PostgresEngine server(QStringLiteral("bench-server"), url);
+    PostgresEngine server(QStringLiteral("bench-server"), url.toString(), PostgresEngine::Use::Administration);
     const bool hasTables = !server.tableNames().isEmpty();
     bool complete = false;
     if (hasTables) {
@@ -45,7 +45,7 @@ inline QString ensureServerCopy(const QString &base, const QString &name, const 
         const QString dump = QDir(dataDir).filePath(QStringLiteral("../server-dump"));
         TableDump::exportTables(file, dump);
         file.disconnect();
-        PostgresEngine target(QStringLiteral("bench-target"), url);
+        PostgresEngine target(QStringLiteral("bench-target"), url.toString(), PostgresEngine::Use::Administration);
         TableDump::importTables(target, dump);
         target.run(QStringLiteral("VACUUM ANALYZE"));
         target.disconnect();

@@ -3,10 +3,18 @@
 #include "apperror.h"
 #include "engineerror.h"
 
+#include "lockwait.h"
+
+#include <QDeadlineTimer>
 #include <QSqlError>
+#include <QThread>
 #include <map>
 
 namespace {
+
+// How long a lost connection is tried again, and the pause between tries.
+constexpr int ReconnectPatience = 8000;
+constexpr int ReconnectPause = 500;
 
 std::map<QString, std::unique_ptr<DatabaseEngine>> &engines()
 {
@@ -55,8 +63,10 @@ void DatabaseEngine::remove(const QString &databaseName)
 
 void DatabaseEngine::connect()
 {
-    if (!isConnected())
+    if (!isConnected()) {
+        ++m_connections;
         openConnection();
+    }
 }
 
 void DatabaseEngine::disconnect()
@@ -85,27 +95,93 @@ QSqlQuery DatabaseEngine::run(const QString &sql)
 {
     QSqlQuery query(database());
     query.setForwardOnly(false);
-    if (!query.exec(sql))
-        raise(query.lastError());
+    runIn(query, sql);
     return query;
+}
+
+void DatabaseEngine::runIn(QSqlQuery &query, const QString &sql)
+{
+    for (bool first = true;; first = false) {
+        if (execute([&query, &sql] { return query.exec(sql); }))
+            return;
+        const QSqlError error = query.lastError();
+        if (!connectionBroken())
+            raise(error);
+        // The same query object works on the new connection: the driver stays, only its
+        // server connection is new.
+        reconnect(error, first && !inTransaction());
+    }
 }
 
 QSqlQuery DatabaseEngine::run(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(database());
-    query.setForwardOnly(false);
-    if (!query.prepare(sql))
-        raise(query.lastError());
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        raise(query.lastError());
-    return query;
+    for (bool first = true;; first = false) {
+        QSqlQuery query(database());
+        query.setForwardOnly(false);
+        if (query.prepare(sql)) {
+            for (const QVariant &value : values)
+                query.addBindValue(value);
+            if (execute([&query] { return query.exec(); }))
+                return query;
+        }
+        const QSqlError error = query.lastError();
+        if (!connectionBroken())
+            raise(error);
+        reconnect(error, first && !inTransaction());
+    }
+}
+
+void DatabaseEngine::reconnect(const QSqlError &failure, bool repeat)
+{
+    const bool duringWrite = inTransaction();
+    QSqlDatabase::database(m_databaseName, false).close();
+    ++m_connections;
+    // A server that restarts is back within seconds: it is asked again for a while, the
+    // windows kept painted meanwhile.
+    QDeadlineTimer patience(ReconnectPatience);
+    for (;;) {
+        try {
+            openConnection();
+            break;
+        } catch (const EngineError &refused) {
+            if (refused.condition() == EngineCondition::OpenFailed && !patience.hasExpired()) {
+                for (QDeadlineTimer pause(ReconnectPause); !pause.hasExpired(); QThread::msleep(20))
+                    LockWait::waiting();
+                continue;
+            }
+            const QString cause = refused.explanation().isEmpty()
+                ? lostConnectionText(false, duringWrite)
+                : lostConnectionText(false, duringWrite) + QLatin1Char('\n') + refused.explanation();
+            throw EngineError(EngineCondition::ConnectionLost, failure.text().trimmed()).explain(cause);
+        }
+    }
+    if (!repeat)
+        throw EngineError(EngineCondition::ConnectionLost, failure.text().trimmed()).explain(lostConnectionText(true, duringWrite));
+}
+
+QString DatabaseEngine::lostConnectionText(bool reconnected, bool duringWrite) const
+{
+    if (duringWrite)
+        return reconnected ? QStringLiteral("这次的数据没有保存, 输入的内容还在; 已经重新连接, 请再保存一次。")
+                           : QStringLiteral("这次的数据没有保存, 输入的内容还在; 现在连接不上数据库, 请稍后再保存。");
+    return reconnected ? QStringLiteral("已经重新连接, 请再试一次。") : QStringLiteral("现在连接不上数据库, 请稍后再试。");
+}
+
+QSqlDatabase DatabaseEngine::openedConnection() const
+{
+    return QSqlDatabase::contains(m_databaseName) ? QSqlDatabase::database(m_databaseName, false) : QSqlDatabase();
 }
 
 void DatabaseEngine::beginTransaction()
 {
     QSqlDatabase db = database();
+    if (db.transaction())
+        return;
+    const QSqlError error = db.lastError();
+    if (!connectionBroken())
+        raise(error);
+    reconnect(error, true);
+    db = database();
     if (!db.transaction())
         raise(db.lastError());
 }
@@ -114,20 +190,33 @@ DatabaseEngine::Transaction::Transaction(DatabaseEngine &engine) : m_engine(engi
 {
     engine.beginTransaction();
     m_open = true;
+    m_connection = engine.m_connections;
+    ++engine.m_transactions;
 }
 
 DatabaseEngine::Transaction::~Transaction()
 {
-    if (m_open)
-        m_engine.database().rollback();
+    if (!m_open)
+        return;
+    --m_engine.m_transactions;
+    // Rolled back before anything is shown to the user; a connection that is gone has
+    // nothing to roll back.
+    QSqlDatabase db = m_engine.openedConnection();
+    if (db.isOpen() && m_connection == m_engine.m_connections)
+        db.rollback();
 }
 
 void DatabaseEngine::Transaction::commit()
 {
     QSqlDatabase db = m_engine.database();
-    if (!db.commit())
-        m_engine.raise(db.lastError());
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        if (m_engine.connectionBroken())
+            m_engine.reconnect(error, false);
+        m_engine.raise(error);
+    }
     m_open = false;
+    --m_engine.m_transactions;
 }
 
 DatabaseEngine::Savepoint::Savepoint(DatabaseEngine &engine) : m_engine(engine)
@@ -136,13 +225,17 @@ DatabaseEngine::Savepoint::Savepoint(DatabaseEngine &engine) : m_engine(engine)
     m_name = QStringLiteral("sp_%1").arg(++counter);
     engine.run(QStringLiteral("SAVEPOINT ") + m_name);
     m_open = true;
+    m_connection = engine.m_connections;
 }
 
 DatabaseEngine::Savepoint::~Savepoint()
 {
     if (!m_open)
         return;
-    QSqlQuery query(m_engine.database());
+    QSqlDatabase db = m_engine.openedConnection();
+    if (!db.isOpen() || m_connection != m_engine.m_connections)
+        return;
+    QSqlQuery query(db);
     query.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
     query.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
 }

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -68,6 +69,13 @@ public:
     QSqlQuery run(const QString &sql);
     // Runs a prepared statement with bound values.
     QSqlQuery run(const QString &sql, const QVariantList &values);
+    // Runs `sql` on `query` (made on this engine's connection). A statement outside a
+    // transaction whose connection broke (the server restarted) is repeated once on a new
+    // connection, without a word; inside a transaction the engine reconnects and raises
+    // ConnectionLost, so the caller's work is not half done. Raises on any other failure.
+    void runIn(QSqlQuery &query, const QString &sql);
+    // True while a Transaction of this engine is open.
+    bool inTransaction() const { return m_transactions > 0; }
 
     // Raises the failure a driver error stands for.
     [[noreturn]] virtual void raise(const QSqlError &error) const = 0;
@@ -98,6 +106,7 @@ public:
     private:
         DatabaseEngine &m_engine;
         bool m_open = false;
+        int m_connection = 0;
     };
 
     // A savepoint inside a transaction: a failed statement after it can be undone without
@@ -115,6 +124,7 @@ public:
         DatabaseEngine &m_engine;
         QString m_name;
         bool m_open = false;
+        int m_connection = 0;
     };
 
 protected:
@@ -123,8 +133,25 @@ protected:
     virtual void openConnection() = 0;
     // Starts a transaction that will write; raises on failure.
     virtual void beginTransaction();
+    // Runs one statement (`statement` executes it on the connection and says whether it
+    // succeeded). An engine may run it so that the windows stay alive and the user can
+    // cancel it.
+    virtual bool execute(const std::function<bool()> &statement) { return statement(); }
+    // True when the connection is gone (the server restarted or the network dropped it), so
+    // that the failure of the last statement says nothing about the statement itself.
+    virtual bool connectionBroken() const { return false; }
+    // The cause of a lost connection in plain words, for the line under the message.
+    virtual QString lostConnectionText(bool reconnected, bool duringWrite) const;
     QString m_upgradeNotice;
 
 private:
+    // Opens a new connection after the old one broke. Repeats nothing itself: raises
+    // ConnectionLost unless `repeat` (the caller may run its statement again).
+    void reconnect(const QSqlError &failure, bool repeat);
+    // The open connection, or an invalid one; never connects (safe in destructors).
+    QSqlDatabase openedConnection() const;
+
     QString m_databaseName;
+    int m_transactions = 0;
+    int m_connections = 0;  // counts the connections opened, so a transaction knows its own
 };

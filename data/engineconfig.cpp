@@ -3,11 +3,10 @@
 #include "postgresengine.h"
 #include "sqliteengine.h"
 
-#include <QUrl>
 
 std::unique_ptr<DatabaseEngine> CreateEngine(const QString &databaseName, const QString &aliasValue)
 {
     if (PostgresEngine::isServerAlias(aliasValue))
-        return std::make_unique<PostgresEngine>(databaseName, QUrl(aliasValue));
+        return std::make_unique<PostgresEngine>(databaseName, aliasValue);
     return std::make_unique<SqliteEngine>(databaseName, aliasValue);
 }

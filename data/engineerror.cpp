@@ -9,6 +9,9 @@ void EngineError::codesFor(EngineCondition condition, int &category, int &subcod
     case EngineCondition::ChangedByOther: category = 42; subcode = 11; return;
     case EngineCondition::TooLarge: category = 39; subcode = 45; return;
     case EngineCondition::TablesOpen: category = 40; subcode = 3; return;
+    case EngineCondition::ConnectionLost: category = 49; subcode = 1; return;
+    case EngineCondition::NoRight: category = 41; subcode = 1; return;
+    case EngineCondition::Cancelled: category = 49; subcode = 2; return;
     case EngineCondition::Other: category = 0; subcode = 0; return;
     }
 }

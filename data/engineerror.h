@@ -14,6 +14,9 @@ enum class EngineCondition {
     ChangedByOther,    // the row was changed or deleted by another user since it was read
     TooLarge,          // a value is too large for its column
     TablesOpen,        // the database is in use (locked by another connection)
+    ConnectionLost,    // the connection to the database server broke during the work
+    NoRight,           // the account may not read or change the table
+    Cancelled,         // the user cancelled a statement that waited for the server
 };
 
 // One entry of an engine failure: message, code = category * 256 + subcode, and a native

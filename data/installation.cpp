@@ -5,7 +5,9 @@
 #include "schemadefinition.h"
 #include "settingsstore.h"
 #include "engineerror.h"
+#include "passwordfile.h"
 #include "postgresengine.h"
+#include "serverlink.h"
 #include "sqliteengine.h"
 #include "sqlitefilecheck.h"
 #include "sqliteschemaupgrade.h"
@@ -15,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <cerrno>
 #include <unistd.h>
 
@@ -111,33 +112,65 @@ void Installation::createDatabase(const QString &dataDir)
     build.removeRecursively();
 }
 
-void Installation::createServerDatabase(const QString &url)
+Installation::ServerSetUp Installation::setUpServerDatabase(const QString &url)
 {
-    PostgresEngine engine(QStringLiteral("install:") + url, QUrl(url));
-    if (!engine.tableNames().isEmpty())
-        throw EngineError(EngineCondition::Other, QStringLiteral("The database already has tables: %1").arg(QUrl(url).path()));
+    PostgresEngine engine(QStringLiteral("install:") + url, url, PostgresEngine::Use::Administration);
+    ServerSetUp outcome = ServerSetUp::Made;
     {
+        // Installers that run at once take turns: the second one finds the first one's tables.
         DatabaseEngine::Transaction transaction(engine);
-        for (const QString &statement : PostgresEngine::schemaStatements())
-            engine.run(statement);
-        for (const QString &statement : SchemaDefinition::shippedRows())
-            engine.run(statement);
+        engine.run(QStringLiteral("SELECT pg_advisory_xact_lock(727273)"));
+        QStringList foreign = engine.tableNames();
+        if (!foreign.isEmpty()) {
+            // A database of the program (of this or an earlier version, which the program
+            // upgrades) holds nothing but the program's tables.
+            for (const SchemaTable &table : SchemaDefinition::shipped().tables())
+                foreign.removeAll(table.name.toUpper());
+            if (!foreign.isEmpty()) {
+                const ServerLink link(url);
+                const QString named = foreign.mid(0, 5).join(QStringLiteral(", "))
+                        + (foreign.size() > 5 ? QStringLiteral(" 等 %1 个表").arg(foreign.size()) : QString());
+                throw EngineError(EngineCondition::Other, QStringLiteral("The database already has tables: %1").arg(link.database()))
+                    .explain(QStringLiteral("数据库 %1 (服务器 %2 端口 %3) 中已经有不是本系统建立的数据表 (%4), 没有改动它: "
+                                            "请给本系统一个空的数据库。")
+                                 .arg(link.database(), link.host(), link.port(), named));
+            }
+            outcome = ServerSetUp::AlreadyThere;
+        } else {
+            for (const QString &statement : PostgresEngine::schemaStatements())
+                engine.run(statement);
+            for (const QString &statement : SchemaDefinition::shippedRows())
+                engine.run(statement);
+        }
         transaction.commit();
     }
     engine.disconnect();
+    return outcome;
+}
+
+void Installation::createServerDatabase(const QString &url)
+{
+    if (setUpServerDatabase(url) == ServerSetUp::AlreadyThere)
+        throw EngineError(EngineCondition::Other, QStringLiteral("The database already has tables: %1").arg(ServerLink(url).database()));
 }
 
 bool Installation::install(const QString &dataDir, QString *error)
 {
     const bool server = PostgresEngine::isServerAlias(dataDir);
-    const QString dir = server ? dataDir : QDir(dataDir).absolutePath();
+    QString dir = server ? dataDir : QDir(dataDir).absolutePath();
     try {
         if (server) {
-            PostgresEngine probe(QStringLiteral("probe:") + dir, QUrl(dir));
-            const bool empty = probe.tableNames().isEmpty();
-            probe.disconnect();
-            if (empty)
-                createServerDatabase(dir);
+            const ServerLink link(dir);
+            if (!link.isValid()) {
+                if (error)
+                    *error = link.problem();
+                return false;
+            }
+            // The password goes to the user's password file, never into the settings file.
+            if (link.hasPassword() && !PasswordFile::store(link, link.password(), error))
+                return false;
+            dir = link.withoutPassword();
+            setUpServerDatabase(dir);
         } else {
             const SqliteFileCheck::Result found = SqliteFileCheck::check(dir);
             switch (found.finding) {

@@ -4,16 +4,30 @@
 #include "sqliteengine.h"
 
 #include "engineerror.h"
+#include "serverconnectfailure.h"
 #include "schemadefinition.h"
 #include "schemaversion.h"
 
 #include <QRegularExpression>
 #include <QHash>
 #include <QSet>
+#include <QCoreApplication>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QElapsedTimer>
+#include <condition_variable>
+#include <libpq-fe.h>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
 
 namespace {
+
+// A statement that runs longer than this shows that the program waits.
+constexpr qint64 ShowWaitAfter = 300;
+// How long a cancelled statement may take to stop before its connection is given up.
+constexpr qint64 CutOffAfterCancel = 3000;
 
 EngineCondition conditionOf(const QString &state)
 {
@@ -30,11 +44,28 @@ EngineCondition conditionOf(const QString &state)
         return EngineCondition::TablesOpen;
     if (state == QLatin1String("40001"))
         return EngineCondition::ChangedByOther;
+    if (state == QLatin1String("42501"))
+        return EngineCondition::NoRight;
+    if (state.startsWith(QLatin1String("57P")))
+        return EngineCondition::ConnectionLost;
+    if (state == QLatin1String("57014"))
+        return EngineCondition::Cancelled;
     return EngineCondition::Other;
 }
 
 // SQLSTATEs are five characters of digits and capitals; the native code shown to the user
 // is their base-36 value, so every state has a distinct number.
+// The libpq connection under the Qt driver (the driver names the type PGconn* or pg_conn*).
+PGconn *libpqConnection(const QSqlDatabase &db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
 int numberOf(const QString &state)
 {
     bool ok = false;
@@ -44,9 +75,25 @@ int numberOf(const QString &state)
 
 } // namespace
 
-PostgresEngine::PostgresEngine(const QString &databaseName, const QUrl &server)
-    : DatabaseEngine(databaseName), m_server(server)
+PostgresEngine::PostgresEngine(const QString &databaseName, const QString &link, Use use)
+    : DatabaseEngine(databaseName), m_link(link), m_use(use)
 {
+}
+
+QString PostgresEngine::applicationName() const
+{
+    QString program = QCoreApplication::applicationName();
+    if (program.isEmpty())
+        program = QStringLiteral("ruvelo");
+    return m_sessionUser.isEmpty() ? program : program + QLatin1Char(' ') + m_sessionUser;
+}
+
+void PostgresEngine::setSessionUser(const QString &user)
+{
+    m_sessionUser = user;
+    // A name the link gives itself stays.
+    if (isConnected() && m_link.value(QStringLiteral("application_name")).isEmpty())
+        run(QStringLiteral("SET application_name = %1").arg(sqlText(applicationName())));
 }
 
 bool PostgresEngine::isServerAlias(const QString &aliasValue)
@@ -84,27 +131,142 @@ int PostgresEngine::schemaVersion()
 
 void PostgresEngine::openConnection()
 {
+    if (!m_link.isValid())
+        throw EngineError(EngineCondition::OpenFailed, m_link.problem()).explain(m_link.problem());
     QSqlDatabase db = QSqlDatabase::contains(databaseName())
         ? QSqlDatabase::database(databaseName(), false)
         : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), databaseName());
-    db.setHostName(m_server.host());
-    db.setPort(m_server.port(5432));
-    db.setDatabaseName(m_server.path().mid(1));
-    db.setUserName(m_server.userName());
-    db.setPassword(m_server.password());
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    // Every parameter goes to libpq as the link gives it; the password only when a link of
+    // an earlier version still holds one (libpq finds it in the password file otherwise).
+    const QString connection = m_link.connectionString(applicationName());
+    db.setPassword(m_link.password());
+    db.setConnectOptions(connection);
     if (!db.open()) {
-        const QSqlError error = db.lastError();
+        const QString text = db.lastError().text();
         db = QSqlDatabase();  // no handle may outlive the connection's removal
         disconnect();
-        throw EngineError(EngineCondition::OpenFailed, error.text(), numberOf(error.nativeErrorCode()));
+        throw ServerConnectFailure::failure(ServerConnectFailure::diagnose(m_link, connection), m_link, text);
     }
     // Dates travel as ISO text whatever the server's default.
     QSqlQuery(db).exec(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
     // A write waits as long for another client's row lock as the embedded engine waits for
     // the file's write lock, then fails as "tables open".
     QSqlQuery(db).exec(QStringLiteral("SET lock_timeout = %1").arg(SqliteEngine::DefaultLockWait));
-    upgradeSchema();
+    db = QSqlDatabase();  // a refusal below removes the connection
+    if (m_use == Use::Program) {
+        checkSetUp();
+        upgradeSchema();
+    }
+}
+
+void PostgresEngine::checkSetUp()
+{
+    // The program's tables, and whether the user may read and write every one of them.
+    QSqlQuery query(QSqlDatabase::database(databaseName(), false));
+    const bool asked = query.exec(QStringLiteral(
+        "SELECT to_regclass('sys_user_table') IS NOT NULL, COALESCE(bool_and(has_table_privilege(c.oid, 'SELECT') "
+        "AND has_table_privilege(c.oid, 'INSERT') AND has_table_privilege(c.oid, 'UPDATE') "
+        "AND has_table_privilege(c.oid, 'DELETE')), TRUE) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND c.relkind = 'r' AND (c.relname LIKE 'sys\\_%' OR c.relname LIKE 'qx\\_%')"));
+    if (!asked || !query.next())
+        return;  // the first statement of the program reports what is wrong
+    ServerConnectFailure::Cause cause = ServerConnectFailure::Cause::Other;
+    if (!query.value(0).toBool())
+        cause = ServerConnectFailure::Cause::NotSetUp;
+    else if (!query.value(1).toBool())
+        cause = ServerConnectFailure::Cause::NoRight;
+    else
+        return;
+    query = QSqlQuery();
+    disconnect();
+    throw ServerConnectFailure::failure(cause, m_link,
+        cause == ServerConnectFailure::Cause::NotSetUp ? QStringLiteral("The database has none of the program's tables")
+                                                       : QStringLiteral("The user may not read and write the program's tables"));
+}
+
+bool PostgresEngine::connectionBroken() const
+{
+    if (!QSqlDatabase::contains(databaseName()))
+        return false;
+    const QSqlDatabase db = QSqlDatabase::database(databaseName(), false);
+    // The driver closes a connection that the server dropped.
+    if (!db.isOpen() || !db.driver())
+        return true;
+    const PGconn *connection = libpqConnection(db);
+    return !connection || PQstatus(connection) == CONNECTION_BAD;
+}
+
+bool PostgresEngine::execute(const std::function<bool()> &statement)
+{
+    if (!LockWait::watched())
+        return statement();
+    // The windows stay alive while a statement runs, but nothing may use the connection
+    // meanwhile.
+    if (m_executing)
+        throw EngineError(EngineCondition::TablesOpen, QStringLiteral("The connection is busy with another statement"))
+            .explain(QStringLiteral("正在等待数据库服务器完成上一个操作, 请稍后再试。"));
+    PGconn *connection = libpqConnection(QSqlDatabase::database(databaseName(), false));
+    if (!connection)
+        return statement();
+
+    struct Run
+    {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        bool succeeded = false;
+    } run;
+    m_executing = true;
+    PGcancel *cancel = PQgetCancel(connection);
+    std::thread worker([&run, &statement] {
+        const bool succeeded = statement();
+        std::lock_guard lock(run.mutex);
+        run.succeeded = succeeded;
+        run.done = true;
+        run.finished.notify_one();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    qint64 cancelledAt = -1;
+    bool cutOff = false;
+    std::exception_ptr failure;
+    std::unique_lock lock(run.mutex);
+    while (!run.finished.wait_for(lock, std::chrono::milliseconds(20), [&run] { return run.done; })) {
+        lock.unlock();
+        if (clock.elapsed() >= ShowWaitAfter && !failure) {
+            try {
+                LockWait::waiting();
+            } catch (...) {
+                failure = std::current_exception();  // raised once the statement is done
+            }
+        }
+        if (cancelledAt < 0 && !failure && LockWait::cancelRequested()) {
+            char error[256];
+            PQcancel(cancel, error, sizeof error);
+            LockWait::cancelTaken();
+            cancelledAt = clock.elapsed();
+        } else if (cancelledAt >= 0 && !cutOff && clock.elapsed() - cancelledAt > CutOffAfterCancel) {
+            // The server did not stop the statement (a stopped or unreachable server):
+            // the connection is given up.
+            ::shutdown(PQsocket(connection), SHUT_RDWR);
+            cutOff = true;
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    worker.join();
+    PQfreeCancel(cancel);
+    m_executing = false;
+    if (failure)
+        std::rethrow_exception(failure);
+    return run.succeeded;
+}
+
+QString PostgresEngine::lostConnectionText(bool reconnected, bool duringWrite) const
+{
+    return QStringLiteral("数据库服务器 %1 端口 %2 (数据库 %3) 断开了连接 (服务器重新启动或者网络中断)。")
+               .arg(m_link.host(), m_link.port(), m_link.database())
+        + DatabaseEngine::lostConnectionText(reconnected, duringWrite);
 }
 
 QStringList PostgresEngine::schemaChanges()
@@ -194,6 +356,11 @@ void PostgresEngine::upgradeSchema()
     }
 }
 
+QString PostgresEngine::rowLockedText()
+{
+    return QStringLiteral("该记录正在被其它用户修改, 等待超时, 没有保存; 请稍后再试 (输入的内容没有丢失)。");
+}
+
 void PostgresEngine::raise(const QSqlError &error) const
 {
     const QString state = error.nativeErrorCode();
@@ -203,7 +370,12 @@ void PostgresEngine::raise(const QSqlError &error) const
         throw ConvertError(QStringLiteral("%1: value is not a valid date").arg(text.trimmed()));
     EngineError failure(conditionOf(state), text.trimmed(), numberOf(state));
     if (state == QLatin1String("55P03"))
-        failure.explain(LockWait::expiredText());
+        failure.explain(rowLockedText());
+    else if (state == QLatin1String("57014"))
+        failure.explain(QStringLiteral("等待数据库服务器的操作已按要求取消, 没有完成; 输入的内容还在。"));
+    else if (state == QLatin1String("42501"))
+        failure.explain(QStringLiteral("用户 %1 没有读写这些数据的权限 (数据库 %2, 服务器 %3 端口 %4): 请系统管理员授予权限。")
+                            .arg(m_link.user(), m_link.database(), m_link.host(), m_link.port()));
     throw failure;
 }
 

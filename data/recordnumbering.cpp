@@ -187,8 +187,7 @@ QString RecordNumbering::generate(const QString &databaseName, const TInsertData
     for (int offset = 0; highest.isEmpty(); offset += Batch) {
         QSqlQuery query(engine.database());
         query.setForwardOnly(true);
-        if (!query.exec(sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(Batch).arg(offset)))
-            engine.raise(query.lastError());
+        engine.runIn(query, sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(Batch).arg(offset));
         int read = 0;
         while (query.next()) {
             ++read;

@@ -45,8 +45,13 @@ int waitForLock(void *state, int attempt)
     if (attempt == 0)
         wait.since = now;
     const qint64 left = wait.since + wait.timeout - now;
+    // The user may stop waiting: the write then fails as when the wait ran out.
     if (left <= 0)
         return 0;
+    if (LockWait::cancelRequested()) {
+        LockWait::cancelTaken();
+        return 0;
+    }
     LockWait::waiting();
     QThread::msleep(static_cast<unsigned long>(qMin<qint64>(left, 20)));
     return 1;

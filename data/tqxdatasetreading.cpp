@@ -592,8 +592,8 @@ int TQXDataset::readDriverPage(const QSqlDatabase &connection, const QString &sq
 {
     QSqlQuery query(connection);
     query.setForwardOnly(true);
-    if (!query.exec(sql))
-        engine().raise(query.lastError());
+    // A page read after the server restarted is read again on a new connection.
+    engine().runIn(query, sql);
     if (m_fields.empty()) {
         const QSqlRecord record = query.record();
         QStringList names;

@@ -465,6 +465,9 @@ bool TQXQuery::generatedWrite(bool isNew, const UpdateStatements &statements)
     if (BeforePost)
         BeforePost();
     std::optional<QSqlRecord> stored;
+    // A refusal is shown once the transaction is rolled back: no row stays locked while
+    // the box is open.
+    QString refusal;
     try {
         DatabaseEngine &db = engine();
         DatabaseEngine::Transaction transaction(db);
@@ -472,23 +475,18 @@ bool TQXQuery::generatedWrite(bool isNew, const UpdateStatements &statements)
         if (isNew) {
             insertWithRenumber(writer, statements);
             stored = writer.read(m_keyCondition);
-            if (!stored) {
-                ShowWarning(QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引"));
-                return false;
-            }
+            if (!stored)
+                refusal = QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引");
+        } else if (writer.update(recordValues(), m_keyCondition) == 0) {
+            if (writer.exists(m_keyCondition))
+                throw EngineError(EngineCondition::ChangedByOther,
+                                  QStringLiteral("The record was changed by another user since it was read"));
+            refusal = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
         } else {
-            if (writer.update(recordValues(), m_keyCondition) == 0) {
-                if (writer.exists(m_keyCondition))
-                    throw EngineError(EngineCondition::ChangedByOther,
-                                      QStringLiteral("The record was changed by another user since it was read"));
-                if (NoCheck)
-                    discardBuffer();
-                ShowWarning(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
-                return false;
-            }
             stored = writer.read(RecordWriter::keyCondition(statements.ModifySQL, recordValues(), false, db.dialect()));
         }
-        transaction.commit();
+        if (refusal.isEmpty())
+            transaction.commit();
     } catch (const AbortError &) {
         throw;
     } catch (const std::exception &failure) {
@@ -496,6 +494,13 @@ bool TQXQuery::generatedWrite(bool isNew, const UpdateStatements &statements)
             throw;
         ShowWarning(WithExplanation(QStringLiteral("数据保存过程发生错误"), failure));
         throw AbortError();
+    }
+    if (!refusal.isEmpty()) {
+        // The row is gone: without checks the buffer goes with it.
+        if (!isNew && NoCheck)
+            discardBuffer();
+        ShowWarning(refusal);
+        return false;
     }
     postLocally(stored);
     return true;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -32,6 +33,7 @@ LockWaitIndicator::~LockWaitIndicator()
     LockWait::setObserver(nullptr);
     end();
     delete m_note;
+    delete m_cancel;
 }
 
 void LockWaitIndicator::waiting()
@@ -39,6 +41,8 @@ void LockWaitIndicator::waiting()
     m_lastCall.start();
     if (!m_showing) {
         m_showing = true;
+        m_cancelRequested = false;
+        m_since.start();
         QApplication::setOverrideCursor(Qt::BusyCursor);
         QWidget *over = QApplication::activeWindow();
         if (!m_note) {
@@ -57,8 +61,33 @@ void LockWaitIndicator::waiting()
         m_note->raise();
         m_endCheck->start();
     }
-    // Paint and timers run; typing and clicks wait until the statement is done.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (m_since.elapsed() < CancelOfferedAfterMs || m_cancelRequested) {
+        // Paint and timers run; typing and clicks wait until the statement is done.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    if (!m_cancel) {
+        m_cancel = new QPushButton(QStringLiteral("取消等待"));
+        m_cancel->setObjectName(QStringLiteral("LockWaitCancel"));
+        m_cancel->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        // While it is shown it alone takes clicks and keys.
+        m_cancel->setWindowModality(Qt::ApplicationModal);
+        QObject::connect(m_cancel, &QPushButton::clicked, this, [this] {
+            m_cancelRequested = true;
+            hideCancel();
+        });
+    }
+    if (!m_cancel->isVisible()) {
+        m_focusBefore = QApplication::focusWidget();
+        m_cancel->adjustSize();
+        if (m_note)
+            m_cancel->move(m_note->geometry().center().x() - m_cancel->width() / 2, m_note->geometry().bottom() + 4);
+        m_cancel->show();
+        m_cancel->raise();
+        m_cancel->activateWindow();
+        m_cancel->setFocus();
+    }
+    QCoreApplication::processEvents();
 }
 
 void LockWaitIndicator::end()
@@ -69,5 +98,18 @@ void LockWaitIndicator::end()
     m_endCheck->stop();
     if (m_note)
         m_note->hide();
+    hideCancel();
     QApplication::restoreOverrideCursor();
+}
+
+void LockWaitIndicator::hideCancel()
+{
+    if (!m_cancel || !m_cancel->isVisible())
+        return;
+    m_cancel->hide();
+    // The keys go back where they went before the button took them.
+    if (m_focusBefore) {
+        m_focusBefore->activateWindow();
+        m_focusBefore->setFocus();
+    }
 }

@@ -85,9 +85,12 @@ private slots:
             server.setPath("/ruvelo_no_such_database");
             alias = server.toString();
         }
-        // On SQLite the cause and the folder follow on a line of their own.
-        const QString shownText = backend == "sqlite" ? "W:数据库打开过程发生错误\n数据目录不存在: " + alias
-                                                      : QStringLiteral("W:数据库打开过程发生错误");
+        // The cause and the folder (or the server and database) follow on a line of their own.
+        const QUrl url(alias);
+        const QString shownText = backend == "sqlite"
+            ? "W:数据库打开过程发生错误\n数据目录不存在: " + alias
+            : QStringLiteral("W:数据库打开过程发生错误\n数据库服务器 %1 端口 %2 上没有数据库 ruvelo_no_such_database (用户 %3)。")
+                  .arg(url.host()).arg(url.port(5432)).arg(url.userName());
         QCOMPARE(shown([&] { CreateEngine("Missing", alias)->connect(); }), QStringList{shownText});
     }
 

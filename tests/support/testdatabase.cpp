@@ -24,7 +24,7 @@ QString serverBase()
 
 void runOnServer(const QString &sql)
 {
-    PostgresEngine admin(QStringLiteral("test-admin"), QUrl(serverBase()));
+    PostgresEngine admin(QStringLiteral("test-admin"), serverBase(), PostgresEngine::Use::Administration);
     admin.run(sql);
     admin.disconnect();
 }

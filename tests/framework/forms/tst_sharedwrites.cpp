@@ -3,16 +3,18 @@
 #include "dbhelpers.h"
 #include "lockwait.h"
 #include "lockwaitindicator.h"
+#include "postgresengine.h"
 #include "screenfixture.h"
 #include "sqliteengine.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
 // Two program copies on one database: while the other copy holds the write lock, a save
-// waits for it with the window alive, and when the wait runs out it is refused with the
-// lock text and the reason, the typed values kept.
+// waits for it with the window alive, and when the wait runs out (or the clerk cancels it)
+// it is refused with the lock text and the reason, the typed values kept.
 class tst_SharedWrites : public QObject, ScreenFixture
 {
     Q_OBJECT
@@ -70,8 +72,6 @@ private slots:
 
     void saveWaitsForTheLock()
     {
-        if (db->isServer())
-            QSKIP("a server's lock wait blocks the thread inside the client library; its refusal is tested below");
         editRow();
         DatabaseEngine &other = db->secondConnection();
         lockElsewhere(other);
@@ -81,7 +81,8 @@ private slots:
         QTimer::singleShot(400, [&] {
             noteShown = note() && note()->isVisible() && note()->text() == LockWaitIndicator::waitingText();
             stillEditing = screen->Query->state() == TQXDataset::State::Edit;
-            other.run("COMMIT");
+            // The server's holder changed the row: it lets go without keeping the change.
+            other.run(db->isServer() ? "ROLLBACK" : "COMMIT");
         });
         QElapsedTimer clock;
         clock.start();
@@ -106,11 +107,65 @@ private slots:
         DatabaseEngine &other = db->secondConnection();
         lockElsewhere(other);
         press(Qt::Key_F8);
-        QCOMPARE(messages->all, QStringList{"W:有未关闭的数据表\n" + LockWait::expiredText()});
+        // On a server the row is locked: another user is changing this record.
+        const QString cause = db->isServer() ? PostgresEngine::rowLockedText() : LockWait::expiredText();
+        QCOMPARE(messages->all, QStringList{"W:有未关闭的数据表\n" + cause});
         QVERIFY(messages->errors.isEmpty());
         // Nothing typed is lost, and once the other copy is done F8 saves it.
         QCOMPARE(screen->Query->state(), TQXDataset::State::Edit);
         QCOMPARE(screen->DBEditName->text(), QString("小客车"));
+        other.run("ROLLBACK");
+        messages->clear();
+        // The keys go back to the screen once the button is gone.
+        QTRY_VERIFY(QApplication::focusWidget() && screen->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_F8);
+        QVERIFY2(messages->all.isEmpty(), qPrintable(messages->all.join('\n')));
+        QCOMPARE(screen->Query->state(), TQXDataset::State::Browse);
+        QCOMPARE(cell("SELECT CAR_TYPE_NAME FROM QX_CAR_TYPE_TABLE WHERE CAR_TYPE_ID = 'A1'"), QString("小客车"));
+    }
+
+    // After a few seconds the clerk may stop waiting: the statement is cancelled (on the
+    // server, on the server's side), the typed values stay, and F8 saves them later.
+    void cancelledWhileWaiting()
+    {
+        editRow();
+        if (db->isServer())
+            db->engine().run("SET lock_timeout = 60000");
+        else
+            static_cast<SqliteEngine &>(db->engine()).setLockWait(60000);
+        DatabaseEngine &other = db->secondConnection();
+        lockElsewhere(other);
+        bool noteShown = false;
+        QTimer::singleShot(1000, [&] { noteShown = note() && note()->isVisible(); });
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *button = qobject_cast<QPushButton *>(widget);
+                if (button && button->objectName() == QLatin1String("LockWaitCancel") && button->isVisible()) {
+                    poll.stop();
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+        });
+        poll.start();
+        QElapsedTimer clock;
+        clock.start();
+        press(Qt::Key_F8);
+        QVERIFY(clock.elapsed() >= LockWaitIndicator::CancelOfferedAfterMs);
+        QVERIFY2(clock.elapsed() < 20000, "the wait was not cancelled");
+        QVERIFY(noteShown);
+        const QString shown = db->isServer()
+            ? QStringLiteral("W:数据库操作已经取消\n等待数据库服务器的操作已按要求取消, 没有完成; 输入的内容还在。")
+            : "W:有未关闭的数据表\n" + LockWait::expiredText();
+        QCOMPARE(messages->all, QStringList{shown});
+        QVERIFY(messages->errors.isEmpty());
+        QCOMPARE(screen->Query->state(), TQXDataset::State::Edit);
+        QCOMPARE(screen->DBEditName->text(), QString("小客车"));
+        if (db->isServer()) {
+            // Nothing of the cancelled save waits on the server any more.
+            QCOMPARE(cell("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"), QString("0"));
+        }
         other.run("ROLLBACK");
         press(Qt::Key_F8);
         QCOMPARE(screen->Query->state(), TQXDataset::State::Browse);
