@@ -22,6 +22,7 @@ struct ImportLookup
     QString KeyField;
     QStringList Copies;
     QString RootKey;           // a key no record may be filed under (a tree's root)
+    QString RootName;          // the caption of that root, which has no row of its own
     QString MissingMessage;    // the reason when no record has the name; empty: a text of its own
 };
 

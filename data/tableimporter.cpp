@@ -137,7 +137,7 @@ void TableImporter::loadRules()
     m_stored.clear();
     for (int i = 0; i < m_target.Fields.size(); ++i) {
         const ImportField &field = m_target.Fields.at(i);
-        if (field.Lookup && m_mapping.Columns.value(i, -1) >= 0) {
+        if (field.Lookup && (m_mapping.Columns.value(i, -1) >= 0 || m_mapping.Fixed.contains(i))) {
             const ImportLookup &lookup = *field.Lookup;
             auto rows = std::make_shared<LookupRows>();
             QStringList sources;
@@ -187,7 +187,8 @@ bool TableImporter::checkRow(int rowNumber, const SheetRow &cells, ImportValues 
     for (int i = 0; i < m_target.Fields.size(); ++i) {
         const ImportField &field = m_target.Fields.at(i);
         const int column = m_mapping.Columns.value(i, -1);
-        const SheetCell cell = column >= 0 && column < cells.size() ? cells.at(column) : SheetCell{};
+        const SheetCell cell = column >= 0 ? (column < cells.size() ? cells.at(column) : SheetCell{})
+                                           : SheetCell{m_mapping.Fixed.value(i), false};
         const QString text = cell.text.trimmed();
         if (text.isEmpty()) {
             if (field.Required && !generated(field.Name)
@@ -202,6 +203,10 @@ bool TableImporter::checkRow(int rowNumber, const SheetRow &cells, ImportValues 
         if (field.Lookup) {
             const ImportLookup &lookup = *field.Lookup;
             const LookupRows &rows = *m_lookups.value(i);
+            if ((!lookup.RootName.isEmpty() && text == lookup.RootName) || (!lookup.RootKey.isEmpty() && text == lookup.RootKey)) {
+                reject(field, text, QStringLiteral("不能归入最上层的“%1”，请选下一级").arg(text));
+                continue;
+            }
             QString key;
             const QStringList named = rows.byName.value(text);
             if (named.size() == 1)

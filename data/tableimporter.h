@@ -18,6 +18,8 @@ struct ImportMapping
 {
     int HeaderRow = 1;
     QList<int> Columns;
+    // A text every row takes for a field no column gives (the file lacks it), by field index.
+    QHash<int, QString> Fixed;
 
     // Each field mapped to the header cell that reads as its caption or column name.
     static ImportMapping byCaptions(const ImportTarget &target, const SheetRow &header, int headerRow);

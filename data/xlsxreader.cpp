@@ -1,7 +1,6 @@
 #include "xlsxreader.h"
 
-#include <quazip.h>
-#include <quazipfile.h>
+#include "ziparchive.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -77,11 +76,7 @@ QString numberText(const QString &stored)
 
 XlsxReader::XlsxReader(QString fileName) : m_fileName(std::move(fileName)) {}
 
-XlsxReader::~XlsxReader()
-{
-    if (m_zip)
-        m_zip->close();
-}
+XlsxReader::~XlsxReader() = default;
 
 bool XlsxReader::fail(const QString &text)
 {
@@ -92,11 +87,11 @@ bool XlsxReader::fail(const QString &text)
 bool XlsxReader::open()
 {
     m_error.clear();
-    m_zip = std::make_unique<QuaZip>(m_fileName);
-    if (!m_zip->open(QuaZip::mdUnzip))
+    m_zip = std::make_unique<ZipArchive>(m_fileName);
+    if (!m_zip->open()) {
+        m_zip.reset();
         return fail(Damaged);
-    const QStringList members = m_zip->getFileNameList();
-    m_members = QSet<QString>(members.begin(), members.end());
+    }
     return readWorkbook() && readSharedStrings() && readStyles();
 }
 
@@ -111,16 +106,13 @@ QStringList XlsxReader::sheetNames() const
 bool XlsxReader::readMember(const QString &member, QByteArray &data, bool required)
 {
     data.clear();
-    if (!m_members.contains(member))
+    if (!m_zip->contains(member))
         return required ? fail(Damaged) : true;
-    if (!m_zip->setCurrentFile(member))
+    const std::unique_ptr<QIODevice> file = m_zip->member(member);
+    if (!file)
         return fail(Damaged);
-    QuaZipFile file(m_zip.get());
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(Damaged);
-    data = file.readAll();
-    file.close();
-    if (file.getZipError() != UNZ_OK)
+    data = file->readAll();
+    if (ZipArchive::failed(*file))
         return fail(Damaged);
     return true;
 }
@@ -270,17 +262,15 @@ bool XlsxReader::readMerges(const QString &member, QList<Merge> &merges)
 {
     // The merged ranges follow the cells; find them by scanning the bytes for the end of the
     // cells, keeping only what comes after.
-    if (!m_zip->setCurrentFile(member))
-        return fail(Damaged);
-    QuaZipFile file(m_zip.get());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::unique_ptr<QIODevice> file = m_zip->member(member);
+    if (!file)
         return fail(Damaged);
     static const QByteArray end("</sheetData>");
     QByteArray carry;
     QByteArray tail;
     bool found = false;
-    while (!file.atEnd()) {
-        const QByteArray block = file.read(256 * 1024);
+    for (;;) {
+        const QByteArray block = file->read(256 * 1024);
         if (block.isEmpty())
             break;
         if (found) {
@@ -296,8 +286,7 @@ bool XlsxReader::readMerges(const QString &member, QList<Merge> &merges)
             carry = window.right(end.size());
         }
     }
-    file.close();
-    if (file.getZipError() != UNZ_OK)
+    if (ZipArchive::failed(*file))
         return fail(Damaged);
     static const QRegularExpression mergeCell(QStringLiteral("<mergeCell\\b[^>]*\\bref=\"([A-Za-z]+\\d+):([A-Za-z]+\\d+)\""));
     const QString text = QString::fromUtf8(tail);
@@ -324,12 +313,10 @@ bool XlsxReader::readSheet(int index, const SheetRowHandler &handler)
     // The first cell's value of each merged range, once its row has been read.
     QHash<int, SheetCell> mergeValues;
 
-    if (!m_zip->setCurrentFile(member))
+    const std::unique_ptr<QIODevice> file = m_zip->member(member);
+    if (!file)
         return fail(Damaged);
-    QuaZipFile file(m_zip.get());
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(Damaged);
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(file.get());
     SheetRow row;
     int rowNumber = 0;
     bool inRow = false;
@@ -422,9 +409,7 @@ bool XlsxReader::readSheet(int index, const SheetRowHandler &handler)
     }
     if (stopped)
         return true;
-    const bool xmlError = xml.hasError();
-    file.close();
-    if (xmlError || file.getZipError() != UNZ_OK)
+    if (xml.hasError() || ZipArchive::failed(*file))
         return fail(Damaged);
     return true;
 }

@@ -5,15 +5,14 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class QuaZip;
+class ZipArchive;
 
-// Reads the worksheets of an .xlsx workbook (the zip container through QuaZip, the XML parts
-// with QXmlStreamReader). A worksheet is streamed row by row from the compressed part, so
+// Reads the worksheets of an .xlsx workbook (the zip container through ZipArchive, the XML
+// parts with QXmlStreamReader). A worksheet is streamed row by row from the compressed part, so
 // memory holds the shared strings, the cell formats and one row, whatever the number of
 // rows. Cells give shared and inline strings, numbers as written, the cached value of a
 // formula, dates (numbers in a date format) as YYYY-MM-DD; a cell inside a merged range
@@ -61,8 +60,7 @@ private:
     bool fail(const QString &text);
 
     QString m_fileName;
-    std::unique_ptr<QuaZip> m_zip;
-    QSet<QString> m_members;
+    std::unique_ptr<ZipArchive> m_zip;
     QList<Sheet> m_sheets;
     QStringList m_sharedStrings;
     QList<bool> m_dateStyles;  // per cell format index: a date format

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev
-  libsqlite3-dev sqlite3 zlib1g-dev libxlsxwriter-dev libquazip1-qt6-dev libssl-dev
+  libsqlite3-dev sqlite3 zlib1g-dev libxlsxwriter-dev libssl-dev
   fonts-noto-cjk xdg-utils postgresql
   clang libclang-rt-14-dev lld
   dpkg-dev lintian desktop-file-utils appstream xvfb xauth

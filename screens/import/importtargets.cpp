@@ -11,6 +11,7 @@
 #include "programswitches.h"
 #include "tableimporter.h"
 #include "tqxquery.h"
+#include "treetable.h"
 #include "xlsxsheetwriter.h"
 
 #include <QDate>
@@ -67,10 +68,12 @@ QString uniqueMessage(const TQXQuery &query, const char *column)
     return {};
 }
 
-ImportLookup category(const char *table, const char *key, const char *name)
+// A category by name or code, never the tree's root.
+ImportLookup category(const TreeTable &tree)
 {
-    return ImportLookup{.Table = QLatin1String(table), .KeyColumn = QLatin1String(key), .NameColumn = QLatin1String(name),
-                        .CodeColumn = QLatin1String(key), .KeyField = QLatin1String(key), .RootKey = TreeRoot};
+    return ImportLookup{.Table = tree.table, .KeyColumn = tree.idColumn, .NameColumn = tree.nameColumn,
+                        .CodeColumn = tree.idColumn, .KeyField = tree.idColumn, .RootKey = TreeRoot,
+                        .RootName = tree.word};
 }
 
 ImportLookup department()
@@ -141,8 +144,9 @@ ImportTarget vehicles()
                            "CAR_PEW_NUMBER", "CAR_VERIFY_CIRCS", "CAR_INSURE_CIRCS", "CAR_STATUS", "NOTE"});
     field(fields, "CAR_ORDER_ID").UniqueMessage = uniqueMessage(query, "CAR_ORDER_ID");
     field(fields, "CAR_ID").UniqueMessage = uniqueMessage(query, "CAR_ID");
-    field(fields, "CAR_TYPE_NAME").Lookup = category("QX_CAR_TYPE_TABLE", "CAR_TYPE_ID", "CAR_TYPE_NAME");
+    field(fields, "CAR_TYPE_NAME").Lookup = category(TreeTable::CarType());
     field(fields, "COMPANY_NAME").Lookup = department();
+    field(fields, "COMPANY_NAME").OtherCaptions = {QStringLiteral("单位名称")};  // the vehicle list's export
     field(fields, "CAR_BUY_MONEY").Decimals = 2;
 
     ImportTarget target{.Caption = ImportTargets::Caption(ImportTargets::Kind::Vehicles), .Table = QStringLiteral("QX_CAR_TABLE"),
@@ -168,6 +172,7 @@ ImportTarget employees()
     ImportField &company = field(fields, "COMPANY_NAME");
     company.Required = true;
     company.Lookup = department();
+    company.OtherCaptions = {QStringLiteral("部门名称")};  // the employee list's export
     field(fields, "EMPLOYEE_STIPEND").Decimals = 2;
 
     ImportTarget target{.Caption = ImportTargets::Caption(ImportTargets::Kind::Employees),
@@ -199,7 +204,7 @@ ImportTarget workTasks()
                           "COMPANY_NAME", "NOTE"});
     field(fields, "WORK_ID").UniqueMessage = uniqueMessage(query, "WORK_ID");
     vehicleRecord(fields);
-    field(fields, "WORK_TYPE_NAME").Lookup = category("QX_WORK_TYPE_TABLE", "WORK_TYPE_ID", "WORK_TYPE_NAME");
+    field(fields, "WORK_TYPE_NAME").Lookup = category(TreeTable::WorkType());
     field(fields, "WORK_PRICE").Decimals = 2;
     field(fields, "WORK_MONEY").Decimals = 2;
 
@@ -256,7 +261,7 @@ ImportTarget repairs()
                           "CAR_SERVER_MONEY", "COMPANY_NAME", "EMPLOYEE_NAME", "NOTE"});
     field(fields, "REPAIR_ID").UniqueMessage = uniqueMessage(query, "REPAIR_ID");
     vehicleRecord(fields);
-    field(fields, "REPAIR_TYPE_NAME").Lookup = category("QX_REPAIR_TYPE_TABLE", "REPAIR_TYPE_ID", "REPAIR_TYPE_NAME");
+    field(fields, "REPAIR_TYPE_NAME").Lookup = category(TreeTable::RepairType());
     field(fields, "CAR_HARDWARE_MONEY").Decimals = 2;
     field(fields, "CAR_SERVER_MONEY").Decimals = 2;
 
@@ -289,7 +294,7 @@ ImportTarget moneyEntries()
     plate.Copies.clear();
     field(fields, "CAR_ID").Lookup = plate;
     field(fields, "MONEY_TYPE_NAME").Lookup =
-        category("QX_MONEY_INTO_OUT_TYPE_TABLE", "MONEY_TYPE_ID", "MONEY_TYPE_NAME");
+        category(TreeTable::MoneyType());
     field(fields, "COMPANY_NAME").Lookup = department();
     field(fields, "MONEY_INTO_NUMBER").Decimals = 2;
     field(fields, "MONEY_OUT_NUMBER").Decimals = 2;

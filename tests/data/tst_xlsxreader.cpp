@@ -1,10 +1,70 @@
 #include "xlsxreader.h"
 
-#include <quazip.h>
-#include <quazipfile.h>
-
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <zlib.h>
+
+namespace {
+
+void putLittle(QByteArray &out, quint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A zip container of deflated members, as a spreadsheet program writes one.
+QByteArray zipOf(const QList<QPair<QByteArray, QByteArray>> &members)
+{
+    QByteArray out;
+    QByteArray directory;
+    for (const auto &[name, data] : members) {
+        QByteArray packed(int(compressBound(uLong(data.size()))) + 64, Qt::Uninitialized);
+        z_stream stream{};
+        deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        stream.avail_in = uInt(data.size());
+        stream.next_out = reinterpret_cast<Bytef *>(packed.data());
+        stream.avail_out = uInt(packed.size());
+        deflate(&stream, Z_FINISH);
+        packed.resize(qsizetype(stream.total_out));
+        deflateEnd(&stream);
+        const quint32 crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()));
+        const quint32 offset = quint32(out.size());
+        QByteArray common;
+        putLittle(common, 20, 2);  // version needed
+        putLittle(common, 0, 2);   // flags
+        putLittle(common, 8, 2);   // deflated
+        putLittle(common, 0, 4);   // time and date
+        putLittle(common, crc, 4);
+        putLittle(common, quint32(packed.size()), 4);
+        putLittle(common, quint32(data.size()), 4);
+        putLittle(common, quint32(name.size()), 2);
+        putLittle(common, 0, 2);  // extra
+        out += QByteArray("PK\x03\x04", 4) + common + name + packed;
+        directory += QByteArray("PK\x01\x02", 4);
+        putLittle(directory, 20, 2);  // made by
+        directory += common;
+        putLittle(directory, 0, 2);  // comment
+        putLittle(directory, 0, 2);  // disk
+        putLittle(directory, 0, 2);  // internal attributes
+        putLittle(directory, 0, 4);  // external attributes
+        putLittle(directory, offset, 4);
+        directory += name;
+    }
+    const quint32 start = quint32(out.size());
+    out += directory;
+    out += QByteArray("PK\x05\x06", 4);
+    putLittle(out, 0, 4);
+    putLittle(out, quint32(members.size()), 2);
+    putLittle(out, quint32(members.size()), 2);
+    putLittle(out, quint32(directory.size()), 4);
+    putLittle(out, start, 4);
+    putLittle(out, 0, 2);
+    return out;
+}
+
+} // namespace
 
 // Worksheets read from the .xlsx container: every kind of cell value, merged ranges and
 // files that are not, or no longer, workbooks.
@@ -19,16 +79,10 @@ class tst_XlsxReader : public QObject
                      const QByteArray &styles, const QByteArray &workbookPr = {})
     {
         const QString fileName = m_dir.filePath(name);
-        QuaZip zip(fileName);
-        if (!zip.open(QuaZip::mdCreate))
-            return {};
+        QList<QPair<QByteArray, QByteArray>> members;
         const auto add = [&](const char *member, const QByteArray &data) {
-            if (data.isEmpty())
-                return;
-            QuaZipFile file(&zip);
-            file.open(QIODevice::WriteOnly, QuaZipNewInfo(QLatin1String(member)));
-            file.write(data);
-            file.close();
+            if (!data.isEmpty())
+                members.append({QByteArray(member), data});
         };
         add("[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>");
         add("xl/workbook.xml",
@@ -45,7 +99,10 @@ class tst_XlsxReader : public QObject
                                         "</is></c></row></sheetData></worksheet>");
         add("xl/sharedStrings.xml", sharedStrings);
         add("xl/styles.xml", styles);
-        zip.close();
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(zipOf(members));
         return fileName;
     }
 
@@ -158,13 +215,9 @@ private slots:
         // A zip without a workbook part.
         QString zipOnly = m_dir.filePath("zip.xlsx");
         {
-            QuaZip zip(zipOnly);
-            QVERIFY(zip.open(QuaZip::mdCreate));
-            QuaZipFile file(&zip);
-            file.open(QIODevice::WriteOnly, QuaZipNewInfo("readme.txt"));
-            file.write("x");
-            file.close();
-            zip.close();
+            QFile zip(zipOnly);
+            QVERIFY(zip.open(QIODevice::WriteOnly));
+            zip.write(zipOf({{"readme.txt", "x"}}));
         }
         QVERIFY(refused(zipOnly));
 
