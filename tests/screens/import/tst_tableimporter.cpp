@@ -177,8 +177,9 @@ private slots:
             // The database refuses the third row while the import runs.
             const auto importer = checked(Kind::Vehicles, source);
             QCOMPARE(importer->acceptedRows(), 3);
-            db->addRefusal("refuse_d3", "BEFORE INSERT ON QX_CAR_TABLE FOR EACH ROW WHEN NEW.CAR_ID = '京D3'",
-                           "refused");
+db->addTrigger("refuse_d3", "BEFORE INSERT ON QX_CAR_TABLE",
+                           db->isServer() ? "IF NEW.CAR_ID = '京D3' THEN RAISE EXCEPTION 'refused'; END IF"
+                                          : "SELECT RAISE(ABORT, 'refused') WHERE NEW.CAR_ID = '京D3'");
             bool raised = false;
             try {
                 importer->import(source, 0);
