@@ -13,6 +13,7 @@
 #include "tdatarebuildform.h"
 #include "tdeletedataform.h"
 #include "tdeptform.h"
+#include "timportform.h"
 #include "tpasswordchangeform.h"
 #include "tuserform.h"
 #include "tmoneyintooutform.h"
@@ -51,6 +52,8 @@ void RegisterProgramScreens(ScreenRegistry &registry)
                  [](const ScreenRequest &request) -> QWidget * { return new TCarRepairQueryForm(request.owner); });
     registry.add(QStringLiteral("MoneyIntoOutQueryForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TMoneyIntoOutQueryForm(request.owner); });
+    registry.add(QStringLiteral("ImportForm"),
+                 [](const ScreenRequest &request) -> QWidget * { return new TImportForm(request.owner); });
     registry.add(QStringLiteral("CarTypeForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TCarTypeForm(request.owner); });
     registry.add(QStringLiteral("CarWorkTypeForm"),
