@@ -51,6 +51,8 @@ struct TableImporter::Pass
     QHash<QString, QString> lastNumber;    // generated column -> last number drawn
     QList<int> rejectedRows;
     std::unique_ptr<QSqlQuery> insert;
+    // Record keys are stamped with the start of the import (their sequence keeps them apart).
+    QDateTime started = QDateTime::currentDateTime();
 };
 
 ImportMapping ImportMapping::byCaptions(const ImportTarget &target, const SheetRow &header, int headerRow)
@@ -316,7 +318,7 @@ void TableImporter::fillAutomatic(ImportValues &values, Pass &pass)
         } else if (kind == QLatin1String("L")) {
             values.insert(name, entry.Value == QStringLiteral("是"));
         } else if (kind == QLatin1String("T")) {
-            values.insert(name, RecordNumbering::timeStampKey(entry.Prefix, QDateTime::currentDateTime()));
+            values.insert(name, RecordNumbering::timeStampKey(entry.Prefix, pass.started));
         } else if (isNumberKind(kind)) {
             const QString today = App().TodayText;
             const QString yyyymm = today.left(4) + today.mid(5, 2);

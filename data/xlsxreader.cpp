@@ -301,6 +301,212 @@ bool XlsxReader::readMerges(const QString &member, QList<Merge> &merges)
     return true;
 }
 
+namespace {
+
+// The worksheet's cells are scanned from the bytes rather than through QXmlStreamReader: a
+// sheet of 100 000 rows is some 80 MB of markup, and a general XML reader spends most of an
+// import there. The scanner knows the few elements of sheet data - row, c, v, f, is, t, r,
+// rPh - with or without a namespace prefix, and the five named entities and character
+// references; anything it cannot read is a damaged sheet.
+class SheetScanner
+{
+public:
+    explicit SheetScanner(const QByteArray &prefix)
+        : m_cellOpen("<" + prefix + "c"), m_cellClose("</" + prefix + "c>"), m_vOpen("<" + prefix + "v"),
+          m_vClose("</" + prefix + "v>"), m_isOpen("<" + prefix + "is"), m_tOpen("<" + prefix + "t"),
+          m_tClose("</" + prefix + "t>"), m_phoneticOpen("<" + prefix + "rPh"), m_phoneticClose("</" + prefix + "rPh>")
+    {
+    }
+
+    struct Cell
+    {
+        int column = -1;
+        QByteArray type;
+        int style = 0;
+        QString value;
+        bool hasValue = false;
+    };
+
+    // Parses one <row ...>...</row> (or <row .../>) element; false when it is malformed.
+    bool row(QByteArrayView text, int &rowNumber, QList<Cell> &cells) const
+    {
+        cells.clear();
+        const qsizetype tagEnd = text.indexOf('>');
+        if (tagEnd < 0)
+            return false;
+        const QByteArrayView rowTag = text.first(tagEnd);
+        const QByteArrayView r = attribute(rowTag, " r=\"");
+        bool ok = false;
+        const int number = r.isEmpty() ? 0 : r.toByteArray().toInt(&ok);
+        rowNumber = ok ? number : rowNumber + 1;
+        if (rowTag.endsWith('/'))
+            return true;
+        qsizetype at = tagEnd + 1;
+        int nextColumn = 0;
+        for (;;) {
+            const qsizetype open = find(text, m_cellOpen, at);
+            if (open < 0)
+                return true;
+            const qsizetype close = text.indexOf('>', open);
+            if (close < 0)
+                return false;
+            const QByteArrayView tag = text.sliced(open, close - open);
+            Cell cell;
+            int unusedRow = -1;
+            const QByteArrayView reference = attribute(tag, " r=\"");
+            if (!reference.isEmpty())
+                parseReference(QString::fromLatin1(reference), cell.column, unusedRow);
+            if (cell.column < 0)
+                cell.column = nextColumn;
+            nextColumn = cell.column + 1;
+            cell.type = attribute(tag, " t=\"").toByteArray();
+            cell.style = attribute(tag, " s=\"").toByteArray().toInt();
+            if (tag.endsWith('/')) {
+                at = close + 1;
+                cells.append(cell);
+                continue;
+            }
+            const qsizetype end = text.indexOf(m_cellClose, close);
+            if (end < 0)
+                return false;
+            const QByteArrayView content = text.sliced(close + 1, end - close - 1);
+            if (!readContent(content, cell))
+                return false;
+            cells.append(cell);
+            at = end + m_cellClose.size();
+        }
+    }
+
+    // `key` is the attribute's name with a blank before and `="` after (" r=\"").
+    static QByteArrayView attribute(QByteArrayView tag, QByteArrayView key)
+    {
+        qsizetype at = tag.indexOf(key);
+        if (at < 0)
+            return {};
+        at += key.size();
+        const qsizetype end = tag.indexOf('"', at);
+        return end < 0 ? QByteArrayView() : tag.sliced(at, end - at);
+    }
+
+    // Element text with its entities resolved.
+    static bool decode(QByteArrayView raw, QString &out)
+    {
+        if (!raw.contains('&')) {
+            out += QString::fromUtf8(raw);
+            return true;
+        }
+        QByteArray plain;
+        plain.reserve(raw.size());
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '&') {
+                plain += raw[i];
+                continue;
+            }
+            const qsizetype semicolon = raw.indexOf(';', i);
+            if (semicolon < 0)
+                return false;
+            const QByteArrayView entity = raw.sliced(i + 1, semicolon - i - 1);
+            if (entity == "lt")
+                plain += '<';
+            else if (entity == "gt")
+                plain += '>';
+            else if (entity == "amp")
+                plain += '&';
+            else if (entity == "quot")
+                plain += '"';
+            else if (entity == "apos")
+                plain += '\'';
+            else if (entity.startsWith('#')) {
+                bool ok = false;
+                const uint code = entity.size() > 1 && (entity[1] == 'x' || entity[1] == 'X')
+                    ? entity.sliced(2).toByteArray().toUInt(&ok, 16)
+                    : entity.sliced(1).toByteArray().toUInt(&ok, 10);
+                if (!ok)
+                    return false;
+                const char32_t character = char32_t(code);
+                plain += QString::fromUcs4(&character, 1).toUtf8();
+            } else {
+                return false;
+            }
+            i = semicolon;
+        }
+        out += QString::fromUtf8(plain);
+        return true;
+    }
+
+private:
+    static qsizetype find(QByteArrayView text, const QByteArray &open, qsizetype from)
+    {
+        // "<c" must be the whole name: followed by a blank, ">" or "/".
+        for (qsizetype at = text.indexOf(open, from); at >= 0; at = text.indexOf(open, at + 1)) {
+            const qsizetype next = at + open.size();
+            if (next < text.size() && (text[next] == ' ' || text[next] == '>' || text[next] == '/'))
+                return at;
+        }
+        return -1;
+    }
+
+    // The value of a cell: <v> (a formula's cached value included), or the <t> parts of an
+    // inline string outside its phonetic runs.
+    bool readContent(QByteArrayView content, Cell &cell) const
+    {
+        qsizetype v = find(content, m_vOpen, 0);
+        if (v >= 0) {
+            const qsizetype close = content.indexOf('>', v);
+            if (close < 0)
+                return false;
+            if (content[close - 1] == '/') {
+                cell.hasValue = true;
+                return true;
+            }
+            const qsizetype end = content.indexOf(m_vClose, close);
+            if (end < 0)
+                return false;
+            cell.hasValue = true;
+            return decode(content.sliced(close + 1, end - close - 1), cell.value);
+        }
+        const qsizetype is = find(content, m_isOpen, 0);
+        if (is < 0)
+            return true;
+        cell.hasValue = true;
+        return strings(content.sliced(is), cell.value);
+    }
+
+    bool strings(QByteArrayView text, QString &out) const
+    {
+        qsizetype at = 0;
+        for (;;) {
+            const qsizetype t = find(text, m_tOpen, at);
+            if (t < 0)
+                return true;
+            const qsizetype phonetic = find(text, m_phoneticOpen, at);
+            if (phonetic >= 0 && phonetic < t) {
+                const qsizetype end = text.indexOf(m_phoneticClose, phonetic);
+                if (end < 0)
+                    return false;
+                at = end + m_phoneticClose.size();
+                continue;
+            }
+            const qsizetype close = text.indexOf('>', t);
+            if (close < 0)
+                return false;
+            if (text[close - 1] == '/') {
+                at = close + 1;
+                continue;
+            }
+            const qsizetype end = text.indexOf(m_tClose, close);
+            if (end < 0 || !decode(text.sliced(close + 1, end - close - 1), out))
+                return false;
+            at = end + m_tClose.size();
+        }
+    }
+
+    const QByteArray m_cellOpen, m_cellClose, m_vOpen, m_vClose, m_isOpen, m_tOpen, m_tClose, m_phoneticOpen,
+        m_phoneticClose;
+};
+
+} // namespace
+
 bool XlsxReader::readSheet(int index, const SheetRowHandler &handler)
 {
     m_error.clear();
@@ -316,100 +522,129 @@ bool XlsxReader::readSheet(int index, const SheetRowHandler &handler)
     const std::unique_ptr<QIODevice> file = m_zip->member(member);
     if (!file)
         return fail(Damaged);
-    QXmlStreamReader xml(file.get());
+    QByteArray buffer;
+    bool atEnd = false;
+    const auto more = [&] {
+        const QByteArray block = file->read(256 * 1024);
+        if (block.isEmpty())
+            atEnd = true;
+        buffer += block;
+        return !block.isEmpty();
+    };
+    // The cells start after <sheetData> (or <x:sheetData>, whose prefix every element shares).
+    qsizetype start = -1;
+    while ((start = buffer.indexOf("sheetData")) < 0 && more()) {
+    }
+    if (start < 1)
+        return fail(Damaged);
+    QByteArray prefix;
+    if (buffer.at(start - 1) == ':') {
+        const qsizetype open = buffer.lastIndexOf('<', start);
+        prefix = buffer.mid(open + 1, start - open - 1);
+    }
+    {
+        const qsizetype close = buffer.indexOf('>', start);
+        while (buffer.indexOf('>', start) < 0 && more()) {
+        }
+        const qsizetype tagEnd = close >= 0 ? close : buffer.indexOf('>', start);
+        if (tagEnd < 0)
+            return fail(Damaged);
+        if (buffer.at(tagEnd - 1) == '/')  // <sheetData/>: no rows
+            return !ZipArchive::failed(*file) || fail(Damaged);
+        buffer.remove(0, tagEnd + 1);
+    }
+    const SheetScanner scanner(prefix);
+    const QByteArray rowOpen = "<" + prefix + "row";
+    const QByteArray rowClose = "</" + prefix + "row>";
+    const QByteArray dataEnd = "</" + prefix + "sheetData>";
+    QList<SheetScanner::Cell> cells;
     SheetRow row;
     int rowNumber = 0;
-    bool inRow = false;
-    int nextColumn = 0;
-    bool stopped = false;
-    while (more(xml) && !stopped) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            const QStringView name = xml.name();
-            if (name == QLatin1String("row")) {
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype open = buffer.indexOf(rowOpen, at);
+        // The end of the cells is looked for only before the next row, never through the rest.
+        const qsizetype finish = open < 0 ? buffer.indexOf(dataEnd, at)
+                                          : QByteArrayView(buffer).first(open).indexOf(dataEnd, at);
+        if (finish >= 0)
+            break;
+        qsizetype end = -1;
+        if (open >= 0) {
+            const qsizetype tagEnd = buffer.indexOf('>', open);
+            if (tagEnd >= 0 && buffer.at(tagEnd - 1) == '/')
+                end = tagEnd + 1;
+            else if (tagEnd >= 0) {
+                end = buffer.indexOf(rowClose, tagEnd);
+                if (end >= 0)
+                    end += rowClose.size();
+            }
+        }
+        if (end < 0) {
+            // The row (or the end of the cells) lies past the bytes read so far.
+            buffer.remove(0, open >= 0 ? open : at);
+            at = 0;
+            if (!more())
+                return fail(Damaged);
+            continue;
+        }
+        if (!scanner.row(QByteArrayView(buffer).sliced(open, end - open), rowNumber, cells))
+            return fail(Damaged);
+        at = end;
+        row.clear();
+        for (const SheetScanner::Cell &scanned : cells) {
+            if (!scanned.hasValue)
+                continue;
+            SheetCell cell;
+            const QByteArray &type = scanned.type;
+            if (type == "s") {
                 bool ok = false;
-                const int number = xml.attributes().value(QLatin1String("r")).toInt(&ok);
-                rowNumber = ok ? number : rowNumber + 1;
-                row.clear();
-                inRow = true;
-                nextColumn = 0;
-            } else if (inRow && name == QLatin1String("c")) {
-                const QXmlStreamAttributes attributes = xml.attributes();
-                int column = -1;
-                int unusedRow = -1;
-                parseReference(attributes.value(QLatin1String("r")), column, unusedRow);
-                if (column < 0)
-                    column = nextColumn;
-                nextColumn = column + 1;
-                const QString type = attributes.value(QLatin1String("t")).toString();
-                const int style = attributes.value(QLatin1String("s")).toInt();
-                QString value;
-                bool hasValue = false;
-                while (more(xml)) {
-                    xml.readNext();
-                    if (xml.isStartElement()) {
-                        if (xml.name() == QLatin1String("v")) {
-                            value = xml.readElementText();
-                            hasValue = true;
-                        } else if (xml.name() == QLatin1String("is")) {
-                            value = stringItem(xml);
-                            hasValue = true;
-                        } else {
-                            xml.skipCurrentElement();  // the formula: its cached value is <v>
-                        }
-                    } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
-                        break;
-                    }
-                }
-                if (!hasValue)
-                    continue;
-                SheetCell cell;
-                if (type == QLatin1String("s")) {
-                    bool ok = false;
-                    const int item = value.toInt(&ok);
-                    if (!ok || item < 0 || item >= m_sharedStrings.size())
-                        return fail(Damaged);
-                    cell.text = m_sharedStrings.at(item);
-                } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str")
-                           || type == QLatin1String("e")) {
-                    cell.text = value;
-                } else if (type == QLatin1String("b")) {
-                    cell.text = value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-                } else if (type == QLatin1String("d")) {
-                    cell.text = value.left(10);
-                } else if (style >= 0 && style < m_dateStyles.size() && m_dateStyles.at(style)) {
-                    const QDate date = serialDate(value.toDouble(), m_date1904);
-                    cell.text = date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : numberText(value);
-                    cell.number = !date.isValid();
-                } else {
-                    cell.text = numberText(value);
-                    cell.number = true;
-                }
-                if (column >= row.size())
-                    row.resize(column + 1);
-                row[column] = cell;
+                const int item = scanned.value.toInt(&ok);
+                if (!ok || item < 0 || item >= m_sharedStrings.size())
+                    return fail(Damaged);
+                cell.text = m_sharedStrings.at(item);
+            } else if (type == "inlineStr" || type == "str" || type == "e") {
+                cell.text = scanned.value;
+            } else if (type == "b") {
+                cell.text = scanned.value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            } else if (type == "d") {
+                cell.text = scanned.value.left(10);
+            } else if (scanned.style >= 0 && scanned.style < m_dateStyles.size() && m_dateStyles.at(scanned.style)) {
+                const QDate date = serialDate(scanned.value.toDouble(), m_date1904);
+                cell.text = date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : numberText(scanned.value);
+                cell.number = !date.isValid();
+            } else {
+                cell.text = numberText(scanned.value);
+                cell.number = true;
             }
-        } else if (xml.isEndElement() && inRow && xml.name() == QLatin1String("row")) {
-            inRow = false;
-            for (int m = 0; m < merges.size(); ++m) {
-                const Merge &merge = merges.at(m);
-                if (rowNumber < merge.firstRow || rowNumber > merge.lastRow)
-                    continue;
-                if (rowNumber == merge.firstRow)
-                    mergeValues.insert(m, merge.firstColumn < row.size() ? row.at(merge.firstColumn) : SheetCell{});
-                const SheetCell first = mergeValues.value(m);
-                if (row.size() <= merge.lastColumn)
-                    row.resize(merge.lastColumn + 1);
-                for (int column = merge.firstColumn; column <= merge.lastColumn; ++column)
-                    row[column] = first;
-            }
-            if (!handler(rowNumber, row))
-                stopped = true;
+            if (scanned.column >= row.size())
+                row.resize(scanned.column + 1);
+            row[scanned.column] = cell;
+        }
+        for (int m = 0; m < merges.size(); ++m) {
+            const Merge &merge = merges.at(m);
+            if (rowNumber < merge.firstRow || rowNumber > merge.lastRow)
+                continue;
+            if (rowNumber == merge.firstRow)
+                mergeValues.insert(m, merge.firstColumn < row.size() ? row.at(merge.firstColumn) : SheetCell{});
+            const SheetCell first = mergeValues.value(m);
+            if (row.size() <= merge.lastColumn)
+                row.resize(merge.lastColumn + 1);
+            for (int column = merge.firstColumn; column <= merge.lastColumn; ++column)
+                row[column] = first;
+        }
+        if (!handler(rowNumber, row))
+            return true;
+        if (at > 1024 * 1024) {
+            buffer.remove(0, at);
+            at = 0;
         }
     }
-    if (stopped)
-        return true;
-    if (xml.hasError() || ZipArchive::failed(*file))
+    // Read to the end, so that the member's CRC is checked.
+    while (!atEnd && more()) {
+        if (buffer.size() > 1024 * 1024)
+            buffer.clear();
+    }
+    if (ZipArchive::failed(*file))
         return fail(Damaged);
     return true;
 }

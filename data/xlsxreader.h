@@ -11,8 +11,9 @@
 
 class ZipArchive;
 
-// Reads the worksheets of an .xlsx workbook (the zip container through ZipArchive, the XML
-// parts with QXmlStreamReader). A worksheet is streamed row by row from the compressed part, so
+// Reads the worksheets of an .xlsx workbook (the zip container through ZipArchive; the
+// workbook, shared strings and cell formats with QXmlStreamReader, the worksheet's cells with
+// a scanner of their own). A worksheet is streamed row by row from the compressed part, so
 // memory holds the shared strings, the cell formats and one row, whatever the number of
 // rows. Cells give shared and inline strings, numbers as written, the cached value of a
 // formula, dates (numbers in a date format) as YYYY-MM-DD; a cell inside a merged range

@@ -169,6 +169,17 @@ private slots:
                 && !numberCells.contains("1,0 "));
 
         QCOMPARE(rows(reader, 1, &ok), QList<QStringList>({{"two"}}));
+
+        // Elements with a namespace prefix, as some writers give them.
+        XlsxReader prefixed(workbook("prefixed.xlsx",
+                                     "<x:worksheet xmlns:x=\"urn:x\"><x:sheetData><x:row r=\"3\"><x:c r=\"B3\" t=\"inlineStr\">"
+                                     "<x:is><x:t>前缀 &amp; &#x4E2D;</x:t></x:is></x:c><x:c r=\"C3\"><x:v>2</x:v></x:c></x:row>"
+                                     "</x:sheetData></x:worksheet>",
+                                     m_shared, m_styles));
+        QVERIFY(prefixed.open());
+        QList<int> prefixedRows;
+        QCOMPARE(rows(prefixed, 0, &ok, &prefixedRows), QList<QStringList>({{"", "前缀 & 中", "2"}}));
+        QCOMPARE(prefixedRows, QList<int>({3}));
         QVERIFY(!reader.readSheet(2, [](int, const SheetRow &) { return true; }));
     }
 
