@@ -3,7 +3,7 @@
 // transaction) in rows per second, against the same rows, already parsed, inserted by a plain
 // SQLite connection in one transaction. And the memory the workbook reader holds: the peak
 // resident size while streaming 100 000 rows against streaming 10 000.
-// Usage: bench_import [--dir directory for the database and the workbooks]
+// Usage: bench_import [--dir directory for the database and the workbooks] [--repeats n (3)]
 #include "appvalues.h"
 #include "benchsupport.h"
 #include "databaseengine.h"
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int Rows = 100000;
 constexpr int Vehicles = 200;
-constexpr int Repeats = 3;
 
 const QStringList Heading{"工作编号", "车辆牌号", "工作类别", "起始日期", "起始时间", "工作地点", "工作任务",
                           "工作单位", "联系人员", "联系电话", "收费单价", "工作次数", "收费金额", "备注"};
@@ -85,6 +84,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QTemporaryDir temporary;
     const QString base = option(application.arguments(), "--dir", temporary.path());
+    const int repeats = std::max(1, option(application.arguments(), "--repeats", QStringLiteral("3")).toInt());
     const QString dataDir = QDir(base).filePath(QStringLiteral("ruvelo-bench-import"));
     QDir(dataDir).removeRecursively();
     QDir().mkpath(dataDir);
@@ -193,7 +193,7 @@ int main(int argc, char **argv)
     };
 
     std::vector<double> ourTimes, rawTimes;
-    for (int i = 0; i <= Repeats; ++i) {
+    for (int i = 0; i <= repeats; ++i) {
         clear();
         const double ourTime = milliseconds(ours);
         clear();

@@ -53,6 +53,7 @@ struct TableImporter::Pass
     std::unique_ptr<QSqlQuery> insert;
     // Record keys are stamped with the start of the import (their sequence keeps them apart).
     QDateTime started = QDateTime::currentDateTime();
+    QDate workingDate = QDate::fromString(App().TodayText, Qt::ISODate);
 };
 
 ImportMapping ImportMapping::byCaptions(const ImportTarget &target, const SheetRow &header, int headerRow)
@@ -122,12 +123,17 @@ QVariant TableImporter::readNumber(const QString &text)
 void TableImporter::loadRules()
 {
     m_columns.clear();
+    m_columnSet.clear();
+    m_automatic.clear();
+    for (const TInsertData &entry : m_target.InsertData)
+        m_automatic.insert(entry.FieldName.toUpper());
     m_widths.clear();
     m_dateColumns.clear();
     m_numberColumns.clear();
     for (const ColumnInfo &column : m_engine.columns(m_target.Table)) {
         const QString name = column.name.toUpper();
         m_columns.append(name);
+        m_columnSet.insert(name);
         if (column.width > 0)
             m_widths.insert(name, column.width);
         if (column.type == QLatin1String("DATE"))
@@ -179,13 +185,7 @@ bool TableImporter::checkRow(int rowNumber, const SheetRow &cells, ImportValues 
     const auto reject = [&](const ImportField &field, const QString &value, const QString &reason) {
         reasons.append(ImportRejection{rowNumber, caption(field), value, reason});
     };
-    const auto generated = [&](const QString &name) {
-        for (const TInsertData &entry : m_target.InsertData) {
-            if (entry.FieldName.compare(name, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-        return false;
-    };
+    const auto generated = [this](const QString &name) { return m_automatic.contains(name.toUpper()); };
     for (int i = 0; i < m_target.Fields.size(); ++i) {
         const ImportField &field = m_target.Fields.at(i);
         const int column = m_mapping.Columns.value(i, -1);
@@ -309,12 +309,14 @@ void TableImporter::fillAutomatic(ImportValues &values, Pass &pass)
 {
     for (const TInsertData &entry : m_target.InsertData) {
         const QString name = entry.FieldName.toUpper();
-        if (!m_columns.contains(name) || !values.value(name).toString().isEmpty())
+        if (!m_columnSet.contains(name))
+            continue;
+        const auto given = values.constFind(name);
+        if (given != values.constEnd() && !given.value().isNull() && !given.value().toString().isEmpty())
             continue;
         const QString kind = entry.Kind.toUpper();
         if (kind == QLatin1String("A")) {
-            values.insert(name, entry.WorkingDate ? QVariant(QDate::fromString(App().TodayText, Qt::ISODate))
-                                                  : QVariant(entry.Value));
+            values.insert(name, entry.WorkingDate ? QVariant(pass.workingDate) : QVariant(entry.Value));
         } else if (kind == QLatin1String("L")) {
             values.insert(name, entry.Value == QStringLiteral("是"));
         } else if (kind == QLatin1String("T")) {

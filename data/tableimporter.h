@@ -83,6 +83,8 @@ private:
     ImportMapping m_mapping;
     QHash<QString, int> m_widths;          // column -> GBK width
     QStringList m_columns;                 // the table's columns, in order
+    QSet<QString> m_columnSet;
+    QSet<QString> m_automatic;             // columns the target fills in (InsertData)
     QSet<QString> m_dateColumns, m_numberColumns;
     struct LookupRows;
     QHash<int, std::shared_ptr<LookupRows>> m_lookups;  // field index -> its table's rows
