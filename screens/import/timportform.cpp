@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,7 +95,7 @@ TImportForm::TImportForm(QWidget *owner) : QWidget(owner)
     m_mapping->setObjectName(QStringLiteral("GridMapping"));
     m_mapping->setHorizontalHeaderLabels(
         {QStringLiteral("字段"), QStringLiteral("必填"), QStringLiteral("文件中的列"), QStringLiteral("固定值")});
-    m_mapping->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_mapping->horizontalHeader()->setStretchLastSection(true);
     m_mapping->verticalHeader()->hide();
     m_preview = new QTableWidget(0, 0, this);
     m_preview->setObjectName(QStringLiteral("GridPreview"));
@@ -103,7 +104,7 @@ TImportForm::TImportForm(QWidget *owner) : QWidget(owner)
     m_rejected->setObjectName(QStringLiteral("GridRejected"));
     m_rejected->setHorizontalHeaderLabels(
         {QStringLiteral("行号"), QStringLiteral("字段"), QStringLiteral("内容"), QStringLiteral("原因")});
-    m_rejected->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    m_rejected->horizontalHeader()->setStretchLastSection(true);
     m_rejected->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rejected->verticalHeader()->hide();
 
@@ -118,6 +119,7 @@ TImportForm::TImportForm(QWidget *owner) : QWidget(owner)
     upper->addWidget(titled(QStringLiteral("字段对应"), m_mapping));
     upper->addWidget(titled(QStringLiteral("预览（前20行）"), m_preview));
     upper->setStretchFactor(1, 1);
+    upper->setSizes({440, 500});
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(upper);
     split->addWidget(titled(QStringLiteral("不能导入的行"), m_rejected));
@@ -162,6 +164,22 @@ TImportForm::TImportForm(QWidget *owner) : QWidget(owner)
 }
 
 TImportForm::~TImportForm() = default;
+
+void TImportForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The child-screen controller gives every grid the look of a record grid as the screen is
+    // first shown; these three are tables of their own: the mapping's fixed texts are typed.
+    const auto look = [this] {
+        for (QTableWidget *table : {m_mapping, m_rejected}) {
+            table->verticalHeader()->hide();
+            table->horizontalHeader()->setStretchLastSection(true);
+        }
+        m_mapping->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    };
+    look();
+    QTimer::singleShot(0, this, look);
+}
 
 void TImportForm::keyPressEvent(QKeyEvent *event)
 {
@@ -347,7 +365,10 @@ void TImportForm::showRejections()
         for (int c = 0; c < texts.size(); ++c)
             m_rejected->setItem(r, c, new QTableWidgetItem(texts.at(c)));
     }
-    m_rejected->resizeColumnsToContents();
+    // The reason takes the rest of the width.
+    for (int c = 0; c < 3; ++c)
+        m_rejected->resizeColumnToContents(c);
+    m_rejected->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     m_summary->setText(QStringLiteral("可导入 %1 行，不能导入 %2 行").arg(m_importer->acceptedRows()).arg(m_importer->rejectedRows()));
     m_import->setEnabled(m_mayImport && m_importer->acceptedRows() > 0);
 }

@@ -52,6 +52,7 @@ public:
     void TemplateClick();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

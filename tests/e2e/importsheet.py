@@ -56,7 +56,14 @@ def main():
     subprocess.run([w.INSTALL, w.DATA], check=True, stdout=subprocess.DEVNULL)
     sheet = os.path.join(w.WORK, "fleet.xlsx")
     write_sheet(sheet)
-    w.process = subprocess.Popen([w.PROGRAM])
+    # Files opened with the desktop's default application are recorded, not opened.
+    bin_dir = os.path.join(w.WORK, "bin")
+    os.makedirs(bin_dir, exist_ok=True)
+    with open(os.path.join(bin_dir, "xdg-open"), "w") as fake:
+        fake.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % os.path.join(w.WORK, "opened.txt"))
+    os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
+    environment = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"])
+    w.process = subprocess.Popen([w.PROGRAM], env=environment)
     try:
         w.wait_for(w.application, timeout=60, what="the program on the accessibility bus")
         w.enrol()
@@ -102,8 +109,11 @@ def main():
         w.key("F12")
         time.sleep(1.0)
         cars = r.open_screen("车辆管理", "车辆资料录入编辑", "车辆资料录入编辑窗口")
-        time.sleep(2.0)
-        # A find dialog may be offered as the screen opens: all data.
+        time.sleep(1.5)
+        # The sort order is asked as the screen opens (by vehicle number); a find dialog
+        # may follow: all data.
+        w.key("Return")
+        time.sleep(1.5)
         all_data = next((b for b in w.descendants(w.application(), "push button")
                          if b.name == "全部数据" and w.showing(b)), None)
         if all_data is not None:

@@ -77,6 +77,8 @@ private slots:
         QCOMPARE(form->mappingTable()->item(4, 0)->text(), QString("所属部门"));
         QCOMPARE(department->currentText(), QString("（不导入）"));
         department->setCurrentIndex(department->findText("D：部门"));
+        // A field the file lacks can take one text for every row, typed into the mapping.
+        QVERIFY(form->mappingTable()->editTriggers() != QAbstractItemView::NoEditTriggers);
         QVERIFY(!form->importButton()->isEnabled());
 
         form->activateWindow();
