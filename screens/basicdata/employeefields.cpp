@@ -1,5 +1,7 @@
 #include "employeefields.h"
 
+#include "appvalues.h"
+
 namespace EmployeeFields {
 
 TFieldsDataArray FieldsData()
@@ -52,6 +54,18 @@ TFieldsDataArray FieldsData()
         text("COMPANY_NAME", "任职部门", ""),
     };
 
+}
+
+TInsertDataArray NewRecordData(bool numbered)
+{
+    TInsertDataArray data;
+    if (numbered)
+        data.append(TInsertData{.FieldName = QStringLiteral("EMPLOYEE_ID"), .Caption = QStringLiteral("员工编号"), .Width = 10,
+                                .Kind = QStringLiteral("Y")});
+    data.append(TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
+                            .Value = App().UserName, .Kind = QStringLiteral("A")});
+    data.append(TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")));
+    return data;
 }
 
 QString UniqueNumberMessage()

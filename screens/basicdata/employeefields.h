@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tfieldsdata.h"
+#include "tinsertdata.h"
 
 #include <QString>
 
@@ -9,6 +10,9 @@
 namespace EmployeeFields {
 
 TFieldsDataArray FieldsData();
+// The values a new employee takes: the drawn employee number first when `numbered`
+// ("员工编号" on), then the creation stamps.
+TInsertDataArray NewRecordData(bool numbered);
 QString UniqueNumberMessage();
 
 } // namespace EmployeeFields

@@ -230,13 +230,7 @@ void TOperationManForm::FormShow()
         m_numbersGenerated = ReadSwitch(ParameterName::EmployeeNumbering);
     });
     // Drawn numbers come first, then the creation stamps.
-    Query->InsertData = TInsertDataArray{};
-    if (m_numbersGenerated)
-        Query->InsertData.append(TInsertData{.FieldName = QStringLiteral("EMPLOYEE_ID"), .Caption = QStringLiteral("员工编号"),
-                                             .Width = 10, .Kind = QStringLiteral("Y")});
-    Query->InsertData.append(TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
-                                         .Value = App().UserName, .Kind = QStringLiteral("A")});
-    Query->InsertData.append(TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")));
+    Query->InsertData = EmployeeFields::NewRecordData(m_numbersGenerated);
     if (m_numbersGenerated) {
         // A drawn number is shown, never typed: read-only, blue, out of the Tab order.
         SetTag(DBEditEmployeeId, 3);

@@ -1,6 +1,5 @@
 #include "importtargets.h"
 
-#include "appvalues.h"
 #include "carfields.h"
 #include "carrepairfields.h"
 #include "carworkfields.h"
@@ -91,32 +90,6 @@ ImportLookup vehicle()
                         .Copies = {QStringLiteral("COMPANY_ID=COMPANY_ID")}, .MissingMessage = PlateMissing};
 }
 
-TInsertDataArray stamps()
-{
-    return TInsertDataArray{
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"), .Value = App().UserName,
-                    .Kind = QStringLiteral("A")},
-        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
-    };
-}
-
-TInsertData recordKey(const char *field, const char *prefix)
-{
-    return TInsertData{.FieldName = QLatin1String(field), .Caption = QStringLiteral("纪录编号"), .Width = 12,
-                       .Kind = QStringLiteral("T"), .Prefix = QLatin1String(prefix)};
-}
-
-TInsertData yearNumber(const char *field, const QString &caption)
-{
-    return TInsertData{.FieldName = QLatin1String(field), .Caption = caption, .Width = 10, .Kind = QStringLiteral("Y")};
-}
-
-TInsertData assigned(const char *field, const char *caption, const QString &value)
-{
-    return TInsertData{.FieldName = QLatin1String(field), .Caption = QString::fromUtf8(caption), .Value = value,
-                       .Kind = QStringLiteral("A")};
-}
-
 double number(const ImportValues &values, const char *column)
 {
     return values.value(QLatin1String(column)).toDouble();
@@ -149,13 +122,9 @@ ImportTarget vehicles()
     field(fields, "COMPANY_NAME").OtherCaptions = {QStringLiteral("单位名称")};  // the vehicle list's export
     field(fields, "CAR_BUY_MONEY").Decimals = 2;
 
-    ImportTarget target{.Caption = ImportTargets::Caption(ImportTargets::Kind::Vehicles), .Table = QStringLiteral("QX_CAR_TABLE"),
-                        .Fields = fields, .InsertData = stamps()};
-    target.InsertData.append(recordKey("CAR_RECORD_ID", "A"));
-    if (ReadSwitch(ParameterName::CarNumbering))
-        target.InsertData.append(TInsertData{.FieldName = QStringLiteral("CAR_ORDER_ID"), .Caption = QStringLiteral("车辆编号"),
-                                             .Width = 5, .Kind = QStringLiteral("C")});
-    return target;
+    return ImportTarget{.Caption = ImportTargets::Caption(ImportTargets::Kind::Vehicles),
+                        .Table = QStringLiteral("QX_CAR_TABLE"), .Fields = fields,
+                        .InsertData = CarFields::NewRecordData(ReadSwitch(ParameterName::CarNumbering))};
 }
 
 ImportTarget employees()
@@ -175,11 +144,9 @@ ImportTarget employees()
     company.OtherCaptions = {QStringLiteral("部门名称")};  // the employee list's export
     field(fields, "EMPLOYEE_STIPEND").Decimals = 2;
 
-    ImportTarget target{.Caption = ImportTargets::Caption(ImportTargets::Kind::Employees),
-                        .Table = QStringLiteral("QX_EMPLOYEE_TABLE"), .Fields = fields, .InsertData = stamps()};
-    if (ReadSwitch(ParameterName::EmployeeNumbering))
-        target.InsertData.append(yearNumber("EMPLOYEE_ID", QStringLiteral("员工编号")));
-    return target;
+    return ImportTarget{.Caption = ImportTargets::Caption(ImportTargets::Kind::Employees),
+                        .Table = QStringLiteral("QX_EMPLOYEE_TABLE"), .Fields = fields,
+                        .InsertData = EmployeeFields::NewRecordData(ReadSwitch(ParameterName::EmployeeNumbering))};
 }
 
 // What work tasks and repairs share: a vehicle by plate, its department unless named.
@@ -209,12 +176,8 @@ ImportTarget workTasks()
     field(fields, "WORK_MONEY").Decimals = 2;
 
     ImportTarget target{.Caption = ImportTargets::Caption(ImportTargets::Kind::WorkTasks),
-                        .Table = QStringLiteral("QX_CAR_WORK_TABLE"), .Fields = fields, .InsertData = stamps()};
-    target.InsertData.append(TInsertData::workingDate(QStringLiteral("WORK_START_DATE"), QStringLiteral("起始日期")));
-    target.InsertData.append(assigned("STATUS", "状态", CarWorkFields::Open));
-    target.InsertData.append(recordKey("CAR_WORK_ID", "C"));
-    if (ReadSwitch(ParameterName::WorkNumbering))
-        target.InsertData.append(yearNumber("WORK_ID", QStringLiteral("工作编号")));
+                        .Table = QStringLiteral("QX_CAR_WORK_TABLE"), .Fields = fields,
+                        .InsertData = CarWorkFields::NewRecordData(ReadSwitch(ParameterName::WorkNumbering))};
     // "起始时间" and "结束时间" are the screen's date-and-time texts ("2006-08-31 8:30", a date
     // or a time alone); a date there fills the date column the row left empty. Times as the
     // screen takes them, the end not before the start; the amount is price times count when
@@ -266,12 +229,8 @@ ImportTarget repairs()
     field(fields, "CAR_SERVER_MONEY").Decimals = 2;
 
     ImportTarget target{.Caption = ImportTargets::Caption(ImportTargets::Kind::Repairs),
-                        .Table = QStringLiteral("QX_CAR_REPAIR_TABLE"), .Fields = fields, .InsertData = stamps()};
-    target.InsertData.append(TInsertData::workingDate(QStringLiteral("CAR_REPAIR_DATE"), QStringLiteral("维修日期")));
-    target.InsertData.append(assigned("STATUS", "状态", CarRepairFields::Open));
-    target.InsertData.append(recordKey("CAR_REPAIR_ID", "B"));
-    if (ReadSwitch(ParameterName::RepairNumbering))
-        target.InsertData.append(yearNumber("REPAIR_ID", QStringLiteral("维修编号")));
+                        .Table = QStringLiteral("QX_CAR_REPAIR_TABLE"), .Fields = fields,
+                        .InsertData = CarRepairFields::NewRecordData(ReadSwitch(ParameterName::RepairNumbering))};
     // The total is material plus labour; nothing is paid yet.
     target.RowCheck = [](ImportValues &values) -> std::optional<std::pair<QString, QString>> {
         const double total = cents(number(values, "CAR_HARDWARE_MONEY") + number(values, "CAR_SERVER_MONEY"));
@@ -300,10 +259,7 @@ ImportTarget moneyEntries()
     field(fields, "MONEY_OUT_NUMBER").Decimals = 2;
 
     ImportTarget target{.Caption = ImportTargets::Caption(ImportTargets::Kind::MoneyEntries),
-                        .Table = MoneyEntries::Table, .Fields = fields, .InsertData = stamps()};
-    target.InsertData.append(TInsertData::workingDate(QStringLiteral("MONEY_DATE"), QStringLiteral("帐款日期")));
-    target.InsertData.append(assigned("STATUS", "状态", MoneyEntries::Unverified));
-    target.InsertData.append(recordKey("MONEY_RECORD_ID", "M"));
+                        .Table = MoneyEntries::Table, .Fields = fields, .InsertData = MoneyEntries::BookNewRecordData()};
     // An income has only an income amount, an expenditure only an expenditure amount.
     target.RowCheck = [](ImportValues &values) -> std::optional<std::pair<QString, QString>> {
         const bool out = values.value(QStringLiteral("MONEY_TYPE")).toString() == MoneyEntries::Expenditure;

@@ -1,5 +1,6 @@
 #include "moneyentries.h"
 
+#include "appvalues.h"
 #include "tablestatements.h"
 #include "tqxquery.h"
 
@@ -31,6 +32,20 @@ void SetUpQuery(TQXQuery &query, bool withPlate)
                                                                                   : QStringLiteral("MONEY_INTO_NUMBER"));
     });
     query.UpdateSQL = TableStatements(Table, Columns(), {QStringLiteral("MONEY_RECORD_ID")});
+}
+
+TInsertDataArray BookNewRecordData()
+{
+    return {
+        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"), .Value = App().UserName,
+                    .Kind = QStringLiteral("A")},
+        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
+        TInsertData::workingDate(QStringLiteral("MONEY_DATE"), QStringLiteral("帐款日期")),
+        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = Unverified,
+                    .Kind = QStringLiteral("A")},
+        TInsertData{.FieldName = QStringLiteral("MONEY_RECORD_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
+                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("M")},
+    };
 }
 
 TFieldsDataArray BookFieldsData()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tfieldsdata.h"
+#include "tinsertdata.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,5 +26,8 @@ const QStringList &Columns();
 void SetUpQuery(TQXQuery &query, bool withPlate);
 // The column definitions of the account book (grid, find dialog, import) in grid order.
 TFieldsDataArray BookFieldsData();
+// The values a new entry of the account book takes: creation stamps, the entry date, the
+// unverified status and the record key.
+TInsertDataArray BookNewRecordData();
 
 } // namespace MoneyEntries

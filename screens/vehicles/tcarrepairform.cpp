@@ -193,19 +193,7 @@ void TCarRepairForm::layOut()
 void TCarRepairForm::setUpNumbering()
 {
     m_numbersGenerated = ReadSwitch(ParameterName::RepairNumbering);
-    Query->InsertData = TInsertDataArray{
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
-                    .Value = App().UserName, .Kind = QStringLiteral("A")},
-        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
-        TInsertData::workingDate(QStringLiteral("CAR_REPAIR_DATE"), QStringLiteral("维修日期")),
-        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = CarRepairFields::Open,
-                    .Kind = QStringLiteral("A")},
-        TInsertData{.FieldName = QStringLiteral("CAR_REPAIR_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
-                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("B")},
-    };
-    if (m_numbersGenerated)
-        Query->InsertData.append(TInsertData{.FieldName = QStringLiteral("REPAIR_ID"), .Caption = QStringLiteral("维修编号"),
-                                             .Width = 10, .Kind = QStringLiteral("Y")});
+    Query->InsertData = CarRepairFields::NewRecordData(m_numbersGenerated);
     Query->EditData = {TEditData{QStringLiteral("EDIT_NAME"), App().UserName}, TEditData::workingDate(QStringLiteral("EDIT_DATE"))};
     Editor->ShowNumbering(m_numbersGenerated);
     // With drawn numbers the repair starts at its date.

@@ -216,19 +216,7 @@ void TCarWorkForm::layOut()
 void TCarWorkForm::setUpNumbering()
 {
     m_numbersGenerated = ReadSwitch(ParameterName::WorkNumbering);
-    Query->InsertData = TInsertDataArray{
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
-                    .Value = App().UserName, .Kind = QStringLiteral("A")},
-        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
-        TInsertData::workingDate(QStringLiteral("WORK_START_DATE"), QStringLiteral("起始日期")),
-        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = CarWorkFields::Open,
-                    .Kind = QStringLiteral("A")},
-        TInsertData{.FieldName = QStringLiteral("CAR_WORK_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
-                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("C")},
-    };
-    if (m_numbersGenerated)
-        Query->InsertData.append(TInsertData{.FieldName = QStringLiteral("WORK_ID"), .Caption = QStringLiteral("工作编号"),
-                                             .Width = 10, .Kind = QStringLiteral("Y")});
+    Query->InsertData = CarWorkFields::NewRecordData(m_numbersGenerated);
     Query->EditData = {TEditData{QStringLiteral("EDIT_NAME"), App().UserName}, TEditData::workingDate(QStringLiteral("EDIT_DATE"))};
     Editor->ShowNumbering(m_numbersGenerated);
     // With drawn numbers the task starts at its vehicle.
