@@ -49,6 +49,7 @@ QList<MainCommand> buildCommands()
         screen(BaseData, QStringLiteral("单位帐款类别录入编辑"), QStringLiteral("MoneyIntoOutTypeForm")),
         screen(BaseData, QStringLiteral("单位部门资料录入编辑"), QStringLiteral("DeptForm")),
         screen(BaseData, QStringLiteral("单位员工资料录入编辑"), QStringLiteral("OperationManForm")),
+        screen(BaseData, QStringLiteral("表格数据导入"), QStringLiteral("ImportForm")),
     };
 
     MainCommand users = screen(System, QStringLiteral("用户管理"), QStringLiteral("UserForm"));

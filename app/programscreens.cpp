@@ -14,6 +14,7 @@
 #include "tdatarebuildform.h"
 #include "tdeletedataform.h"
 #include "tdeptform.h"
+#include "timportform.h"
 #include "tpasswordchangeform.h"
 #include "tuserform.h"
 #include "tmoneyintooutform.h"
@@ -54,6 +55,8 @@ void RegisterProgramScreens(ScreenRegistry &registry)
                  [](const ScreenRequest &request) -> QWidget * { return new TMoneyIntoOutQueryForm(request.owner); });
     registry.add(QStringLiteral("CarProfitQueryForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TCarProfitQueryForm(request.owner); });
+    registry.add(QStringLiteral("ImportForm"),
+                 [](const ScreenRequest &request) -> QWidget * { return new TImportForm(request.owner); });
     registry.add(QStringLiteral("CarTypeForm"),
                  [](const ScreenRequest &request) -> QWidget * { return new TCarTypeForm(request.owner); });
     registry.add(QStringLiteral("CarWorkTypeForm"),

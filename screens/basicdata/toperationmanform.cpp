@@ -3,6 +3,7 @@
 #include "appvalues.h"
 #include "datepicking.h"
 #include "dbhelpers.h"
+#include "employeefields.h"
 #include "employeelistreport.h"
 #include "findpopups.h"
 #include "programparameters.h"
@@ -98,59 +99,13 @@ void TOperationManForm::setUpQuery()
     Query->UpdateSQL = TableStatements(QStringLiteral("QX_EMPLOYEE_TABLE"), EmployeeColumns,
                                        {QStringLiteral("COMPANY_ID"), QStringLiteral("EMPLOYEE_ID")});
 
-    const auto text = [](const char *field, const char *caption, const char *findKind) {
-        return TFieldsData{.FieldName = QLatin1String(field), .Caption = QString::fromUtf8(caption),
-                           .FindKind = QLatin1String(findKind)};
-    };
-    const auto date = [](const char *field, const char *caption, const char *findKind) {
-        return TFieldsData{.FieldName = QLatin1String(field), .Caption = QString::fromUtf8(caption),
-                           .DataKind = QStringLiteral("D"), .FindKind = QLatin1String(findKind)};
-    };
-    TFieldsData number = text("EMPLOYEE_ID", "员工编号", "T");
-    number.Required = true;
-    TFieldsData name = text("EMPLOYEE_NAME", "员工姓名", "T");
-    name.Required = true;
-    TFieldsData sex = text("EMPLOYEE_SEX", "员工性别", "B");
-    sex.KeyField = QStringLiteral("男;女");
-    Query->FieldsData = {
-        number,
-        name,
-        sex,
-        date("EMPLOYEE_BIRTHDAY", "出生日期", "D"),
-        // Search only: the birthday condition comes from the pop-up (no such column).
-        date("BIRTHDAY", "员工生日", "BS"),
-        text("EMPLOYEE_CARD", "身份证", "T"),
-        text("EMPLOYEE_MARRIAGE", "婚姻状况", "DT"),
-        text("EMPLOYEE_CULTURE_LEVEL", "文化水平", "DT"),
-        text("EMPLOYEE_TECHNIC_POST", "技术职称", "DT"),
-        text("EMPLOYEE_POST", "员工职务", "DT"),
-        text("EMPLOYEE_HANDSET", "员工手机", "T"),
-        text("EMPLOYEE_WORK_PHONE", "办公电话", "T"),
-        text("EMPLOYEE_FAMILY_PHONE", "家庭电话", "T"),
-        text("EMPLOYEE_FAMILY_ADDRESS", "家庭地址", "T"),
-        text("EMPLOYEE_STIPEND", "基本工资", "T"),
-        text("EMPLOYEE_BANK", "开户银行", "DT"),
-        text("EMPLOYEE_ACCOUNT_NUMBER", "银行帐号", "T"),
-        text("EMPLOYEE_DRIVER_ID", "驾驶证号", "T"),
-        date("EMPLOYEE_DRIVER_DATE", "领证日期", "D"),
-        text("EMPLOYEE_DRIVER_LIMIT", "证件期限", "T"),
-        text("EMPLOYEE_DRIVER_TYPE", "准驾车型", "DT"),
-        text("EMPLOYEE_DRIVER_CIRCS", "年检情况", "T"),
-        text("NOTE", "备注", "T"),
-        text("CREATE_NAME", "建档人员", ""),
-        date("CREATE_DATE", "建档日期", ""),
-        text("EDIT_NAME", "修改人员", ""),
-        date("EDIT_DATE", "修改日期", ""),
-        TFieldsData{.FieldName = QStringLiteral("COMPANY_ID"), .Caption = QStringLiteral("COMPANY_ID"), .Required = true,
-                    .Visible = false},
-        text("COMPANY_NAME", "任职部门", ""),
-    };
+    Query->FieldsData = EmployeeFields::FieldsData();
 
     TCheckData unique;
     unique.SqlHead = QStringLiteral("SELECT EMPLOYEE_ID FROM QX_EMPLOYEE_TABLE WHERE ");
     unique.Items = {TCheckItem{.FieldName = QStringLiteral("EMPLOYEE_ID"), .ColumnName = QStringLiteral("EMPLOYEE_ID")}};
     unique.TriggerField = QStringLiteral("EMPLOYEE_ID");
-    unique.Message = QStringLiteral("员工编号重复");
+    unique.Message = EmployeeFields::UniqueNumberMessage();
     unique.Unique = true;
     Query->CheckData = {unique};
 }
@@ -275,13 +230,7 @@ void TOperationManForm::FormShow()
         m_numbersGenerated = ReadSwitch(ParameterName::EmployeeNumbering);
     });
     // Drawn numbers come first, then the creation stamps.
-    Query->InsertData = TInsertDataArray{};
-    if (m_numbersGenerated)
-        Query->InsertData.append(TInsertData{.FieldName = QStringLiteral("EMPLOYEE_ID"), .Caption = QStringLiteral("员工编号"),
-                                             .Width = 10, .Kind = QStringLiteral("Y")});
-    Query->InsertData.append(TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
-                                         .Value = App().UserName, .Kind = QStringLiteral("A")});
-    Query->InsertData.append(TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")));
+    Query->InsertData = EmployeeFields::NewRecordData(m_numbersGenerated);
     if (m_numbersGenerated) {
         // A drawn number is shown, never typed: read-only, blue, out of the Tab order.
         SetTag(DBEditEmployeeId, 3);

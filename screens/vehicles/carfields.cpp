@@ -1,5 +1,6 @@
 #include "carfields.h"
 
+#include "appvalues.h"
 #include "tablestatements.h"
 #include "tagproperty.h"
 #include "tcheckdata.h"
@@ -112,6 +113,21 @@ void SetUpChecks(TQXQuery &query)
     };
     query.CheckData = {unique("CAR_ORDER_ID", "已有该编号的车辆,车辆编号重复"),
                        unique("CAR_ID", "已有该牌号的车辆,车辆牌号重复"), unique("CAR_RECORD_ID", "纪录编号重复")};
+}
+
+TInsertDataArray NewRecordData(bool numbered)
+{
+    TInsertDataArray data{
+        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
+                    .Value = App().UserName, .Kind = QStringLiteral("A")},
+        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
+        TInsertData{.FieldName = QStringLiteral("CAR_RECORD_ID"), .Caption = QStringLiteral("序号"), .Width = 12,
+                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("A")},
+    };
+    if (numbered)
+        data.append(TInsertData{.FieldName = QStringLiteral("CAR_ORDER_ID"), .Caption = QStringLiteral("车辆编号"), .Width = 5,
+                                .Kind = QStringLiteral("C")});
+    return data;
 }
 
 void SetUpQuery(TQXQuery &query)

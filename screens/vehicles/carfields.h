@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tfieldsdata.h"
+#include "tinsertdata.h"
 
 #include <QString>
 
@@ -24,6 +25,9 @@ TFieldsDataArray VehicleFieldsData();
 TFieldsDataArray ListFieldsData();
 // The duplicate checks of a save: vehicle number, plate, record number.
 void SetUpChecks(TQXQuery &query);
+// The values a new vehicle takes: creation stamps, the record key and, when `numbered`
+// ("车辆编号" on), the drawn vehicle number.
+TInsertDataArray NewRecordData(bool numbered);
 
 // The 15 fields of the vehicle page, in screen order, bound to `source` and laid out in
 // `parent` (four pairs of caption and box to a row). Read-only views get plain boxes; the

@@ -1,6 +1,7 @@
 #include "carrepairfields.h"
 
 #include "apperror.h"
+#include "appvalues.h"
 #include "cellattrdelegate.h"
 #include "dbhelpers.h"
 #include "messageservice.h"
@@ -121,6 +122,24 @@ void SetUpQuery(TQXQuery &query, View view)
                                               + sqlText(*deleted)))
             ShowWarning(QStringLiteral("该维修记录的帐款记录删除过程发生错误"));
     };
+}
+
+TInsertDataArray NewRecordData(bool numbered)
+{
+    TInsertDataArray data{
+        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
+                    .Value = App().UserName, .Kind = QStringLiteral("A")},
+        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
+        TInsertData::workingDate(QStringLiteral("CAR_REPAIR_DATE"), QStringLiteral("维修日期")),
+        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = Open,
+                    .Kind = QStringLiteral("A")},
+        TInsertData{.FieldName = QStringLiteral("CAR_REPAIR_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
+                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("B")},
+    };
+    if (numbered)
+        data.append(TInsertData{.FieldName = QStringLiteral("REPAIR_ID"), .Caption = QStringLiteral("维修编号"), .Width = 10,
+                                .Kind = QStringLiteral("Y")});
+    return data;
 }
 
 void SetUpChecks(TQXQuery &query, View view, QObject *plateBox)

@@ -2,6 +2,7 @@
 
 #include "tcheckdata.h"
 #include "tfieldsdata.h"
+#include "tinsertdata.h"
 
 #include <QString>
 
@@ -37,6 +38,10 @@ TFieldsDataArray FindFieldsData(View view);
 // CAR_RECORD_ID is copied into the repair - and the repair number. `plateBox`: the box
 // whose text stands for a chosen vehicle in the required check of CAR_RECORD_ID.
 void SetUpChecks(TQXQuery &query, View view, QObject *plateBox = nullptr);
+
+// The values a new repair of the repair screen takes: creation stamps, the repair date, the
+// open status, the record key and, when `numbered` ("维修编号" on), the drawn repair number.
+TInsertDataArray NewRecordData(bool numbered);
 
 // Refuses the delete of a repair that has account entries (run inside the delete's
 // transaction): the message, or empty.

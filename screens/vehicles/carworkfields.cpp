@@ -1,6 +1,7 @@
 #include "carworkfields.h"
 
 #include "apperror.h"
+#include "appvalues.h"
 #include "cellattrdelegate.h"
 #include "dbhelpers.h"
 #include "messageservice.h"
@@ -151,6 +152,24 @@ void SetUpQuery(TQXQuery &query, View view)
     query.setStatusEditValue(Open);
     query.DeleteRefusal = [&query] { return DeleteRefusal(query); };
     query.BeforePost = [&query] { CheckEntries(query); };
+}
+
+TInsertDataArray NewRecordData(bool numbered)
+{
+    TInsertDataArray data{
+        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
+                    .Value = App().UserName, .Kind = QStringLiteral("A")},
+        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
+        TInsertData::workingDate(QStringLiteral("WORK_START_DATE"), QStringLiteral("起始日期")),
+        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = Open,
+                    .Kind = QStringLiteral("A")},
+        TInsertData{.FieldName = QStringLiteral("CAR_WORK_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
+                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("C")},
+    };
+    if (numbered)
+        data.append(TInsertData{.FieldName = QStringLiteral("WORK_ID"), .Caption = QStringLiteral("工作编号"), .Width = 10,
+                                .Kind = QStringLiteral("Y")});
+    return data;
 }
 
 void SetUpChecks(TQXQuery &query, View view, QObject *plateBox)

@@ -2,6 +2,7 @@
 
 #include "tcheckdata.h"
 #include "tfieldsdata.h"
+#include "tinsertdata.h"
 
 #include <QString>
 
@@ -36,6 +37,10 @@ TFieldsDataArray FindFieldsData(View view);
 // CAR_RECORD_ID is copied into the task - and the task number. `plateBox`: the box whose
 // text stands for a chosen vehicle in the required check of CAR_RECORD_ID.
 void SetUpChecks(TQXQuery &query, View view, QObject *plateBox = nullptr);
+
+// The values a new task of the work-task screen takes: creation stamps, the start date, the
+// open status, the record key and, when `numbered` ("任务编号" on), the drawn task number.
+TInsertDataArray NewRecordData(bool numbered);
 
 // Refuses the delete of a task that has receipt entries (run inside the delete's
 // transaction): the message, or empty.

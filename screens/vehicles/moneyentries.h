@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tfieldsdata.h"
+#include "tinsertdata.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +24,10 @@ const QStringList &Columns();
 // vehicle's plate when `withPlate`), MONEY_NUMBER the entry's amount on its own side, and
 // the statements writing an entry by MONEY_RECORD_ID.
 void SetUpQuery(TQXQuery &query, bool withPlate);
+// The column definitions of the account book (grid, find dialog, import) in grid order.
+TFieldsDataArray BookFieldsData();
+// The values a new entry of the account book takes: creation stamps, the entry date, the
+// unverified status and the record key.
+TInsertDataArray BookNewRecordData();
 
 } // namespace MoneyEntries

@@ -346,16 +346,7 @@ void TCarForm::UpdateDossierButton()
 void TCarForm::setUpNumbering()
 {
     m_numbersGenerated = ReadSwitch(QStringLiteral("车辆编号"));
-    Query->InsertData = TInsertDataArray{
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
-                    .Value = App().UserName, .Kind = QStringLiteral("A")},
-        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
-        TInsertData{.FieldName = QStringLiteral("CAR_RECORD_ID"), .Caption = QStringLiteral("序号"), .Width = 12,
-                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("A")},
-    };
-    if (m_numbersGenerated)
-        Query->InsertData.append(TInsertData{.FieldName = QStringLiteral("CAR_ORDER_ID"), .Caption = QStringLiteral("车辆编号"),
-                                             .Width = 5, .Kind = QStringLiteral("C")});
+    Query->InsertData = CarFields::NewRecordData(m_numbersGenerated);
     m_vehiclePage->SetNumbering(m_numbersGenerated);
 }
 

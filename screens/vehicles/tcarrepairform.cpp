@@ -154,14 +154,7 @@ void TCarRepairForm::layOut()
 
 void TCarRepairForm::setUpNumbering()
 {
-    const bool generated = setUpNewRecords({.numberSwitch = ParameterName::RepairNumbering,
-                                             .dateField = QStringLiteral("CAR_REPAIR_DATE"),
-                                             .dateCaption = QStringLiteral("维修日期"),
-                                             .openStatus = CarRepairFields::Open,
-                                             .keyField = QStringLiteral("CAR_REPAIR_ID"),
-                                             .keyPrefix = QStringLiteral("B"),
-                                             .numberField = QStringLiteral("REPAIR_ID"),
-                                             .numberCaption = QStringLiteral("维修编号")});
+    const bool generated = setUpNewRecords(ParameterName::RepairNumbering, &CarRepairFields::NewRecordData);
     Editor->ShowNumbering(generated);
     // With drawn numbers the repair starts at its date.
     Query->ActiveControl = (generated ? static_cast<QWidget *>(Editor->Fields.Date) : Editor->Fields.RepairId)->objectName();

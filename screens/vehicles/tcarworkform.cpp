@@ -178,14 +178,7 @@ void TCarWorkForm::layOut()
 
 void TCarWorkForm::setUpNumbering()
 {
-    const bool generated = setUpNewRecords({.numberSwitch = ParameterName::WorkNumbering,
-                                             .dateField = QStringLiteral("WORK_START_DATE"),
-                                             .dateCaption = QStringLiteral("起始日期"),
-                                             .openStatus = CarWorkFields::Open,
-                                             .keyField = QStringLiteral("CAR_WORK_ID"),
-                                             .keyPrefix = QStringLiteral("C"),
-                                             .numberField = QStringLiteral("WORK_ID"),
-                                             .numberCaption = QStringLiteral("工作编号")});
+    const bool generated = setUpNewRecords(ParameterName::WorkNumbering, &CarWorkFields::NewRecordData);
     Editor->ShowNumbering(generated);
     // With drawn numbers the task starts at its vehicle.
     Query->ActiveControl = (generated ? static_cast<QWidget *>(Editor->Fields.CarId) : Editor->Fields.WorkId)->objectName();

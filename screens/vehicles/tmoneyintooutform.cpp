@@ -141,56 +141,7 @@ void TMoneyIntoOutForm::setUpQuery()
     TQXQuery *q = Query;
     MoneyEntries::SetUpQuery(*q, true);
 
-    const auto field = [](const char *name, const char *caption, const char *kind, bool required, const char *findKind) {
-        return TFieldsData{.FieldName = QLatin1String(name), .Caption = QString::fromUtf8(caption),
-                           .DataKind = QLatin1String(kind), .FindKind = QLatin1String(findKind), .Required = required};
-    };
-    const auto hidden = [](const char *name, bool required) {
-        return TFieldsData{.FieldName = QLatin1String(name), .Caption = QLatin1String(name), .Required = required,
-                           .Visible = false};
-    };
-    TFieldsData status = field("STATUS", "状态", "C", true, "B");
-    status.KeyField = QStringLiteral("已审核;未审核");
-    status.Footer = QStringLiteral("合计");
-    TFieldsData date = field("MONEY_DATE", "帐款日期", "D", true, "D");
-    date.Footer = QStringLiteral("@Count");
-    TFieldsData type = field("MONEY_TYPE", "类别", "C", true, "B");
-    type.KeyField = QStringLiteral("收入;支出");
-    TFieldsData income = field("MONEY_INTO_NUMBER", "进帐金额", "N", false, "T");
-    income.Width = 16;
-    income.Footer = QStringLiteral("@Sum");
-    TFieldsData expenditure = field("MONEY_OUT_NUMBER", "支出金额", "N", false, "T");
-    expenditure.Width = 16;
-    expenditure.Footer = QStringLiteral("@Sum");
-    TFieldsData amount = hidden("MONEY_NUMBER", false);
-    amount.Caption = QStringLiteral("帐款金额");
-    amount.DataKind = QStringLiteral("N");
-    q->FieldsData = {
-        status,
-        date,
-        type,
-        field("CAR_ID", "车辆牌号", "C", false, "T"),
-        field("MONEY_TYPE_NAME", "帐款类别", "C", true, ""),
-        field("MONEY_NAME", "帐款名称", "C", true, "DT"),
-        field("MONEY_ID", "票据编号", "C", false, "T"),
-        income,
-        expenditure,
-        field("COMPANY_NAME", "部门名称", "C", true, "BS"),
-        field("EMPLOYEE_NAME", "经办人员", "C", false, "DT"),
-        field("NOTE", "备注", "C", false, "T"),
-        field("CREATE_NAME", "建档人员", "C", false, "T"),
-        field("CREATE_DATE", "建档日期", "D", false, "D"),
-        field("EDIT_NAME", "修改人员", "C", false, "T"),
-        field("EDIT_DATE", "修改日期", "D", false, "D"),
-        field("VERIFY_NAME", "审核人员", "C", false, "T"),
-        field("VERIFY_DATE", "审核日期", "D", false, "D"),
-        hidden("MONEY_TYPE_ID", true),
-        hidden("MONEY_RECORD_ID", true),
-        hidden("COMPANY_ID", true),
-        amount,
-        hidden("CAR_RECORD_ID", false),
-        hidden("CAR_WORK_ID", false),
-    };
+    q->FieldsData = MoneyEntries::BookFieldsData();
 
     TCheckData unique;
     unique.SqlHead = QStringLiteral("SELECT MONEY_RECORD_ID FROM QX_INTO_OUT_MONEY_TABLE WHERE ");
@@ -456,16 +407,7 @@ int TMoneyIntoOutForm::FindPopup(QString &value, QString &result, const QString 
 
 void TMoneyIntoOutForm::FormShow()
 {
-    Query->InsertData = {
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"), .Value = App().UserName,
-                    .Kind = QStringLiteral("A")},
-        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
-        TInsertData::workingDate(QStringLiteral("MONEY_DATE"), QStringLiteral("帐款日期")),
-        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = Unverified,
-                    .Kind = QStringLiteral("A")},
-        TInsertData{.FieldName = QStringLiteral("MONEY_RECORD_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
-                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("M")},
-    };
+    Query->InsertData = MoneyEntries::BookNewRecordData();
     Query->EditData = {TEditData{QStringLiteral("EDIT_NAME"), App().UserName}, TEditData::workingDate(QStringLiteral("EDIT_DATE"))};
     TQXTreeListForm::FormShow();
 }

@@ -53,22 +53,10 @@ void VehicleRecordScreen::placeList(QWidget *fieldsPanel, const QString &layoutT
     ListLayout()->addLayout(buttons);
 }
 
-bool VehicleRecordScreen::setUpNewRecords(const NewRecord &record)
+bool VehicleRecordScreen::setUpNewRecords(const QString &numberSwitch, TInsertDataArray (*newRecordData)(bool numbered))
 {
-    m_numbersGenerated = ReadSwitch(record.numberSwitch);
-    Query->InsertData = TInsertDataArray{
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"),
-                    .Value = App().UserName, .Kind = QStringLiteral("A")},
-        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
-        TInsertData::workingDate(record.dateField, record.dateCaption),
-        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = record.openStatus,
-                    .Kind = QStringLiteral("A")},
-        TInsertData{.FieldName = record.keyField, .Caption = QStringLiteral("纪录编号"), .Width = 12,
-                    .Kind = QStringLiteral("T"), .Prefix = record.keyPrefix},
-    };
-    if (m_numbersGenerated)
-        Query->InsertData.append(TInsertData{.FieldName = record.numberField, .Caption = record.numberCaption, .Width = 10,
-                                             .Kind = QStringLiteral("Y")});
+    m_numbersGenerated = ReadSwitch(numberSwitch);
+    Query->InsertData = newRecordData(m_numbersGenerated);
     Query->EditData = {TEditData{QStringLiteral("EDIT_NAME"), App().UserName}, TEditData::workingDate(QStringLiteral("EDIT_DATE"))};
     return m_numbersGenerated;
 }

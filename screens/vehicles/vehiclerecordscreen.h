@@ -35,21 +35,9 @@ protected:
     virtual void SpeedButton1Click() = 0;
     virtual void SpeedButton2Click() = 0;
 
-    // The record's own fields for an add: its date field (the working date), the open status,
-    // its key, and with numbers drawn (`numberSwitch` on) its number.
-    struct NewRecord
-    {
-        QString numberSwitch;
-        QString dateField;
-        QString dateCaption;
-        QString openStatus;
-        QString keyField;
-        QString keyPrefix;
-        QString numberField;
-        QString numberCaption;
-    };
-    // Reads the switch, sets the insert data and edit stamps; returns whether numbers are drawn.
-    bool setUpNewRecords(const NewRecord &record);
+    // Reads the drawn-number switch `numberSwitch`, sets the insert data (`newRecordData`,
+    // given whether numbers are drawn) and the edit stamps; returns whether numbers are drawn.
+    bool setUpNewRecords(const QString &numberSwitch, TInsertDataArray (*newRecordData)(bool numbered));
 
     // The pop-ups of the vehicle category, employee, department and account category fields;
     // false for another field.
