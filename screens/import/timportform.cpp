@@ -53,6 +53,9 @@ TImportForm::TImportForm(QWidget *owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("ImportForm"));
     setWindowTitle(QStringLiteral("表格数据导入"));
+    // Closed, the screen goes, as the other screens do: the main window counts it open
+    // while it exists.
+    setAttribute(Qt::WA_DeleteOnClose);
     resize(960, 660);
     m_child = new TQXChild(this);
 
