@@ -83,19 +83,8 @@ def dossier_dialog(screen):
 
 
 def main():
-    subprocess.run([w.INSTALL, w.DATA], check=True, stdout=subprocess.DEVNULL)
-    # Files opened with the desktop's default application are recorded, not opened.
-    bin_dir = os.path.join(w.WORK, "bin")
-    os.makedirs(bin_dir, exist_ok=True)
-    with open(os.path.join(bin_dir, "xdg-open"), "w") as fake:
-        fake.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % os.path.join(w.WORK, "opened.txt"))
-    os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
-    environment = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"])
-    w.process = subprocess.Popen([w.PROGRAM], env=environment)
     try:
-        w.wait_for(w.application, timeout=60, what="the program on the accessibility bus")
-        w.enrol()
-        w.start_up_questions()
+        w.start_program()
         prepare()
         screen = open_screen("车辆管理", "车辆资料录入编辑", "车辆资料录入编辑窗口")
         time.sleep(1.5)
@@ -160,8 +149,7 @@ def main():
         time.sleep(1)
         w.log(subprocess.run(["pdfinfo", category], capture_output=True, text=True).stdout)
     finally:
-        if w.process.poll() is None:
-            w.process.kill()
+        w.stop_program()
     if w.failures:
         sys.exit(1)
 

@@ -53,21 +53,8 @@ def write_sheet(path):
 
 
 def main():
-    subprocess.run([w.INSTALL, w.DATA], check=True, stdout=subprocess.DEVNULL)
-    sheet = os.path.join(w.WORK, "fleet.xlsx")
-    write_sheet(sheet)
-    # Files opened with the desktop's default application are recorded, not opened.
-    bin_dir = os.path.join(w.WORK, "bin")
-    os.makedirs(bin_dir, exist_ok=True)
-    with open(os.path.join(bin_dir, "xdg-open"), "w") as fake:
-        fake.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % os.path.join(w.WORK, "opened.txt"))
-    os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
-    environment = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"])
-    w.process = subprocess.Popen([w.PROGRAM], env=environment)
     try:
-        w.wait_for(w.application, timeout=60, what="the program on the accessibility bus")
-        w.enrol()
-        w.start_up_questions()
+        w.start_program()
         r.prepare()
         window = r.open_screen("基本数据录入编辑", "表格数据导入", "表格数据导入")
         time.sleep(1.0)
@@ -126,8 +113,7 @@ def main():
         if not any("京B10006" in name for name in shown):
             w.fail("the imported vehicles are not on the vehicle screen")
     finally:
-        if w.process.poll() is None:
-            w.process.kill()
+        w.stop_program()
     if w.failures:
         w.log("%d failure(s)" % len(w.failures))
         sys.exit(1)

@@ -129,18 +129,8 @@ def type_date(screen, caption, text):
 
 
 def main():
-    subprocess.run([w.INSTALL, w.DATA], check=True, stdout=subprocess.DEVNULL)
-    bin_dir = os.path.join(w.WORK, "bin")
-    os.makedirs(bin_dir, exist_ok=True)
-    with open(os.path.join(bin_dir, "xdg-open"), "w") as fake:
-        fake.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % os.path.join(w.WORK, "opened.txt"))
-    os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
-    environment = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"])
-    w.process = subprocess.Popen([w.PROGRAM], env=environment)
     try:
-        w.wait_for(w.application, timeout=60, what="the program on the accessibility bus")
-        w.enrol()
-        w.start_up_questions()
+        w.start_program()
         prepare()
         screen = open_screen("数据统计报表", "车辆收益统计报表", CAPTION)
         # The find dialog first (all data), then the sort order of the first grouping.
@@ -196,8 +186,7 @@ def main():
         w.wait_for(lambda: find_window(CAPTION) is None, what="the screen to close")
         w.leave()
     finally:
-        if w.process.poll() is None:
-            w.process.kill()
+        w.stop_program()
     if w.failures:
         for failure in w.failures:
             print("FAILED: " + failure)

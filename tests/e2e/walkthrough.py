@@ -294,10 +294,12 @@ def leave():
         fail("the program ended with status %d" % process.returncode)
 
 
-def main():
+def start_program():
+    """Installs the data file, starts the program (files it opens with the desktop's default
+    application are recorded in opened.txt, not opened), enrols and answers the start-up
+    questions."""
     global process
     subprocess.run([INSTALL, DATA], check=True, stdout=subprocess.DEVNULL)
-    # Files opened with the desktop's default application are recorded, not opened.
     bin_dir = os.path.join(WORK, "bin")
     os.makedirs(bin_dir, exist_ok=True)
     with open(os.path.join(bin_dir, "xdg-open"), "w") as fake:
@@ -305,10 +307,19 @@ def main():
     os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
     environment = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"])
     process = subprocess.Popen([PROGRAM], env=environment)
+    wait_for(application, timeout=60, what="the program on the accessibility bus")
+    enrol()
+    start_up_questions()
+
+
+def stop_program():
+    if process is not None and process.poll() is None:
+        process.kill()
+
+
+def main():
     try:
-        wait_for(application, timeout=60, what="the program on the accessibility bus")
-        enrol()
-        start_up_questions()
+        start_program()
         menus = []
         for title in [t for t in menu_bar() if t.name]:
             click(title)
@@ -323,8 +334,7 @@ def main():
         add_department()
         leave()
     finally:
-        if process.poll() is None:
-            process.kill()
+        stop_program()
 
     connection = sqlite3.connect(os.path.join(DATA, "RuveloDataBase.sqlite"))
     rows = connection.execute("SELECT COMPANY_NAME, CREATE_NAME FROM SYS_COMPANY_TABLE "
