@@ -1,8 +1,13 @@
 #include "moneyentries.h"
 
+#include "apperror.h"
 #include "appvalues.h"
+#include "messageservice.h"
+#include "moneycents.h"
 #include "tablestatements.h"
 #include "tqxquery.h"
+
+#include <QLineEdit>
 
 namespace MoneyEntries {
 
@@ -101,6 +106,21 @@ TFieldsDataArray BookFieldsData()
         hidden("CAR_WORK_ID", false),
     };
 
+}
+
+void CheckAmountBox(QLineEdit *amountBox)
+{
+    const std::optional<MoneyCents> amount = MoneyCents::parse(amountBox->text());
+    QString refusal;
+    if (!amount || amount->isZero())
+        refusal = QStringLiteral("必须输入帐款金额");
+    else if (MoneyCents::decimals(amountBox->text()) > 2)
+        refusal = QStringLiteral("帐款金额最多只能有两位小数");
+    if (refusal.isEmpty())
+        return;
+    ShowWarning(refusal);
+    amountBox->setFocus();
+    throw AbortError();
 }
 
 } // namespace MoneyEntries

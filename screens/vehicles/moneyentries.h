@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLineEdit;
 class TQXQuery;
 
 // The account entries (QX_INTO_OUT_MONEY_TABLE) as the account book and the receipts and
@@ -29,5 +30,9 @@ TFieldsDataArray BookFieldsData();
 // The values a new entry of the account book takes: creation stamps, the entry date, the
 // unverified status and the record key.
 TInsertDataArray BookNewRecordData();
+// Before an entry is saved: the amount typed in `amountBox` must be a number other than 0
+// with at most two decimals; otherwise the warning is shown, the box takes the focus and
+// the save ends (AbortError).
+void CheckAmountBox(QLineEdit *amountBox);
 
 } // namespace MoneyEntries

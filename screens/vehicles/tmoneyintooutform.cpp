@@ -38,8 +38,6 @@ using namespace MoneyEntries;
 namespace {
 
 const QString NoNodeForAdd = QStringLiteral("必须选择一个帐款类别节点");
-const QString NoAmount = QStringLiteral("必须输入帐款金额");
-const QString TooManyDecimals = QStringLiteral("帐款金额最多只能有两位小数");
 const QString PlateColumn = QStringLiteral("(SELECT CAR_ID FROM QX_CAR_TABLE WHERE QX_CAR_TABLE.CAR_RECORD_ID = "
                                            "QX_INTO_OUT_MONEY_TABLE.CAR_RECORD_ID) AS CAR_ID");
 // The find entry of 车辆牌号: the condition on the plate closes this sub-select.
@@ -491,17 +489,7 @@ void TMoneyIntoOutForm::button_saveClick()
 {
     if (!Query->isEditing())
         return;
-    const std::optional<MoneyCents> amount = MoneyCents::parse(QXEdit1->text());
-    if (!amount || amount->isZero()) {
-        ShowWarning(NoAmount);
-        QXEdit1->setFocus();
-        throw AbortError();
-    }
-    if (MoneyCents::decimals(QXEdit1->text()) > 2) {
-        ShowWarning(TooManyDecimals);
-        QXEdit1->setFocus();
-        throw AbortError();
-    }
+    MoneyEntries::CheckAmountBox(QXEdit1);
     TQXTreeListForm::button_saveClick();
 }
 

@@ -40,8 +40,6 @@ using namespace MoneyEntries;
 
 namespace {
 
-const QString NoAmount = QStringLiteral("必须输入帐款金额");
-const QString TooManyDecimals = QStringLiteral("帐款金额最多只能有两位小数");
 const QString ServedRecordGone = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
 
 // The ROUND keeps each stored amount to its cents before the sum, so the total is exact.
@@ -469,17 +467,7 @@ void TSelectMneyEditForm::Button_saveClick()
 {
     if (!Query->isEditing())
         return;
-    const std::optional<MoneyCents> amount = MoneyCents::parse(QXEdit1->text());
-    if (!amount || amount->isZero()) {
-        ShowWarning(NoAmount);
-        QXEdit1->setFocus();
-        throw AbortError();
-    }
-    if (MoneyCents::decimals(QXEdit1->text()) > 2) {
-        ShowWarning(TooManyDecimals);
-        QXEdit1->setFocus();
-        throw AbortError();
-    }
+    MoneyEntries::CheckAmountBox(QXEdit1);
     TQXAppPopForm::Button_saveClick();
     if (Query->SaveOK())
         refreshTotals();
