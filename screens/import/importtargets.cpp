@@ -11,11 +11,11 @@
 #include "tableimporter.h"
 #include "tqxquery.h"
 #include "treetable.h"
+#include "workamounts.h"
 #include "xlsxsheetwriter.h"
 
 #include <QDate>
 #include <QRegularExpression>
-#include <cmath>
 #include <tuple>
 
 namespace {
@@ -95,15 +95,14 @@ double number(const ImportValues &values, const char *column)
     return values.value(QLatin1String(column)).toDouble();
 }
 
+QString text(const ImportValues &values, const char *column)
+{
+    return values.value(QLatin1String(column)).toString();
+}
+
 bool has(const ImportValues &values, const char *column)
 {
     return values.contains(QLatin1String(column)) && !values.value(QLatin1String(column)).toString().isEmpty();
-}
-
-// Sums in whole cents, as the screens work amounts out.
-double cents(double value)
-{
-    return double(std::llround(value * 100)) / 100;
 }
 
 ImportTarget vehicles()
@@ -204,9 +203,9 @@ ImportTarget workTasks()
             && values.value(QStringLiteral("WORK_END_DATE")).toDate() < values.value(QStringLiteral("WORK_START_DATE")).toDate())
             return std::pair{QStringLiteral("WORK_END_DATE"), QStringLiteral("结束日期早于起始日期")};
         if (!has(values, "WORK_MONEY") && has(values, "WORK_PRICE") && has(values, "WORK_NUMBER"))
-            values.insert(QStringLiteral("WORK_MONEY"), cents(number(values, "WORK_PRICE") * number(values, "WORK_NUMBER")));
+            values.insert(QStringLiteral("WORK_MONEY"), WorkAmounts::Amount(text(values, "WORK_PRICE"), text(values, "WORK_NUMBER")).toDouble());
         values.insert(QStringLiteral("WORK_PAY_MONEY"), 0.0);
-        values.insert(QStringLiteral("WORK_OWE_MONEY"), cents(number(values, "WORK_MONEY")));
+        values.insert(QStringLiteral("WORK_OWE_MONEY"), WorkAmounts::Outstanding(text(values, "WORK_MONEY"), QString()).toDouble());
         return std::nullopt;
     };
     return target;
@@ -233,7 +232,8 @@ ImportTarget repairs()
                         .InsertData = CarRepairFields::NewRecordData(ReadSwitch(ParameterName::RepairNumbering))};
     // The total is material plus labour; nothing is paid yet.
     target.RowCheck = [](ImportValues &values) -> std::optional<std::pair<QString, QString>> {
-        const double total = cents(number(values, "CAR_HARDWARE_MONEY") + number(values, "CAR_SERVER_MONEY"));
+        // The amounts as the screen's rules work them out.
+        const double total = WorkAmounts::Sum(text(values, "CAR_HARDWARE_MONEY"), text(values, "CAR_SERVER_MONEY")).toDouble();
         values.insert(QStringLiteral("CAR_REPAIR_MONEY"), total);
         values.insert(QStringLiteral("CAR_REPAIR_PAY_MONEY"), 0.0);
         values.insert(QStringLiteral("CAR_REPAIR_OWE_MONEY"), total);
