@@ -5,6 +5,7 @@
 // resident size while streaming 100 000 rows against streaming 10 000.
 // Usage: bench_import [--dir directory for the database and the workbooks] [--repeats n (3)]
 #include "appvalues.h"
+#include "benchscreen.h"
 #include "benchsupport.h"
 #include "databaseengine.h"
 #include "importtargets.h"
@@ -81,7 +82,7 @@ double medianOf(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
-    QApplication application(argc, argv);
+    BenchApplication application(argc, argv);
     QTemporaryDir temporary;
     const QString base = option(application.arguments(), "--dir", temporary.path());
     const int repeats = std::max(1, option(application.arguments(), "--repeats", QStringLiteral("3")).toInt());
