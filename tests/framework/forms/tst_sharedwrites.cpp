@@ -167,7 +167,11 @@ private slots:
             QCOMPARE(cell("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"), QString("0"));
         }
         other.run("ROLLBACK");
+        messages->clear();
+        // The keys reach the screen again only once the cancel button has gone.
+        QTRY_VERIFY(QApplication::focusWidget() && screen->isAncestorOf(QApplication::focusWidget()));
         press(Qt::Key_F8);
+        QVERIFY2(messages->all.isEmpty(), qPrintable(messages->all.join('\n')));
         QCOMPARE(screen->Query->state(), TQXDataset::State::Browse);
         QCOMPARE(cell("SELECT CAR_TYPE_NAME FROM QX_CAR_TYPE_TABLE WHERE CAR_TYPE_ID = 'A1'"), QString("小客车"));
     }
