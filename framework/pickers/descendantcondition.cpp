@@ -9,8 +9,12 @@
 
 namespace {
 
-void appendDescendants(const TreeTable &table, const QString &id, const QString &alias, QString &text,
-                       QSet<QString> &visited)
+// Beyond this many descendants the terms are written as one IN list: SQLite refuses an
+// expression nested deeper than 1000 levels, which a chain of ORs is, and a server plans a
+// list faster than as many alternatives.
+constexpr qsizetype MostOrTerms = 200;
+
+void appendDescendants(const TreeTable &table, const QString &id, QStringList &ids, QSet<QString> &visited)
 {
     if (visited.contains(id))
         return;
@@ -23,13 +27,8 @@ void appendDescendants(const TreeTable &table, const QString &id, const QString 
             children << rows->text(0);
     }
     for (const QString &child : std::as_const(children)) {
-        if (!alias.isEmpty())
-            text += (text.isEmpty() ? QString() : QStringLiteral(" OR ")) + alias + QLatin1Char('.') + table.idColumn
-                + QStringLiteral(" = ") + sqlText(child);
-        else
-            text += (text.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" OR ")) + table.idColumn + QStringLiteral(" = ")
-                + sqlText(child);
-        appendDescendants(table, child, alias, text, visited);
+        ids << child;
+        appendDescendants(table, child, ids, visited);
     }
 }
 
@@ -37,9 +36,23 @@ void appendDescendants(const TreeTable &table, const QString &id, const QString 
 
 QString DescendantCondition::Of(const TreeTable &table, const QString &id, const QString &alias)
 {
-    QString text;
+    QStringList ids;
     QSet<QString> visited;
-    appendDescendants(table, id, alias, text, visited);
+    appendDescendants(table, id, ids, visited);
+    if (ids.isEmpty())
+        return QString();
+    const QString column = alias.isEmpty() ? table.idColumn : alias + QLatin1Char('.') + table.idColumn;
+    const QString lead = alias.isEmpty() ? QStringLiteral(" ") : QString();
+    if (ids.size() > MostOrTerms) {
+        QStringList literals;
+        literals.reserve(ids.size());
+        for (const QString &child : std::as_const(ids))
+            literals << sqlText(child);
+        return lead + column + QStringLiteral(" IN (") + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    QString text = lead;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        text += (i == 0 ? QString() : QStringLiteral(" OR ")) + column + QStringLiteral(" = ") + sqlText(ids.at(i));
     return text;
 }
 

@@ -9,7 +9,9 @@ struct TreeTable;
 // child followed by its own descendants before its next sibling. With an alias every term
 // is alias.X = 'c' and terms are joined by " OR "; without one the first term has one
 // leading blank. A node without children gives an empty text. Identifiers are written as
-// quoted literals; a parent link that loops back is followed only once.
+// quoted literals; a parent link that loops back is followed only once. More than 200
+// descendants are written as one list, "alias.X IN ('c1','c2',...)", which the engines
+// take at any length where a chain of ORs that long is refused.
 class DescendantCondition
 {
 public:

@@ -191,6 +191,19 @@ void TestTQXTreeView::subtreeConditionFindsTheSubtree()
     QCOMPARE(count(DescendantCondition::Subtree(TreeTable::WorkType(), QStringLiteral("W1"), QStringLiteral("A"))), "5");
     QCOMPARE(count(DescendantCondition::Subtree(TreeTable::WorkType(), QStringLiteral("W11"), QString())), "3");
     QCOMPARE(count(DescendantCondition::Subtree(TreeTable::WorkType(), QStringLiteral("W3"), QString())), "2");
+
+    // A category with 1 500 below it, in a chain and in a fan: one task filed at the far end.
+    QStringList rows;
+    for (int i = 1; i <= 1500; ++i) {
+        const QString parent = i == 1 ? QStringLiteral("W12") : i <= 750 ? QStringLiteral("D%1").arg(i - 1) : QStringLiteral("D1");
+        rows << QStringLiteral("('D%1','深','%2',%1)").arg(i).arg(parent);
+    }
+    db.engine().run(QStringLiteral("INSERT INTO QX_WORK_TYPE_TABLE(WORK_TYPE_ID,WORK_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES ")
+                    + rows.join(QLatin1Char(',')));
+    db.engine().run(QStringLiteral("INSERT INTO QX_CAR_WORK_TABLE(CAR_WORK_ID,WORK_ID,WORK_TYPE_ID) VALUES('99','99','D1500')"));
+    QCOMPARE(count(DescendantCondition::Subtree(TreeTable::WorkType(), QStringLiteral("W1"), QStringLiteral("A"))), "6");
+    QCOMPARE(count(DescendantCondition::Subtree(TreeTable::WorkType(), QStringLiteral("D1"), QString())), "1");
+    QCOMPARE(count(QStringLiteral("A.WORK_TYPE_ID = 'X' OR") + DescendantCondition::WorkType(QStringLiteral("W12"), QString())), "1");
 }
 
 void TestTQXTreeView::refusals()
