@@ -5,6 +5,7 @@
 #include "sqldialect.h"
 #include "treetable.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -14,21 +15,27 @@ namespace {
 // list faster than as many alternatives.
 constexpr qsizetype MostOrTerms = 200;
 
-void appendDescendants(const TreeTable &table, const QString &id, QStringList &ids, QSet<QString> &visited)
+// The tree table's parent links read in one statement (category and department tables are
+// small), each parent's children in the order the table gives them.
+QHash<QString, QStringList> childrenOf(const TreeTable &table)
+{
+    QHash<QString, QStringList> children;
+    const auto rows = OpenSQL(MainDatabaseName, QStringLiteral("SELECT ") + table.idColumn + QStringLiteral(",PRIOR_ID FROM ")
+                                                    + table.table + QStringLiteral(" WHERE PRIOR_ID IS NOT NULL"));
+    for (; !rows->eof(); rows->next())
+        children[rows->text(1)] << rows->text(0);
+    return children;
+}
+
+void appendDescendants(const QHash<QString, QStringList> &children, const QString &id, QStringList &ids,
+                       QSet<QString> &visited)
 {
     if (visited.contains(id))
         return;
     visited.insert(id);
-    QStringList children;
-    {
-        const auto rows = OpenSQL(MainDatabaseName, QStringLiteral("SELECT ") + table.idColumn + QStringLiteral(" FROM ")
-                                                        + table.table + QStringLiteral(" WHERE PRIOR_ID = ") + sqlText(id));
-        for (; !rows->eof(); rows->next())
-            children << rows->text(0);
-    }
-    for (const QString &child : std::as_const(children)) {
+    for (const QString &child : children.value(id)) {
         ids << child;
-        appendDescendants(table, child, ids, visited);
+        appendDescendants(children, child, ids, visited);
     }
 }
 
@@ -38,7 +45,7 @@ QString DescendantCondition::Of(const TreeTable &table, const QString &id, const
 {
     QStringList ids;
     QSet<QString> visited;
-    appendDescendants(table, id, ids, visited);
+    appendDescendants(childrenOf(table), id, ids, visited);
     if (ids.isEmpty())
         return QString();
     const QString column = alias.isEmpty() ? table.idColumn : alias + QLatin1Char('.') + table.idColumn;

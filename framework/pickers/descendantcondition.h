@@ -5,8 +5,8 @@
 struct TreeTable;
 
 // Conditions that stand for a node's whole subtree in searches, one member per tree table.
-// The descendants are read depth first ("SELECT X FROM table WHERE PRIOR_ID = 'id'"), each
-// child followed by its own descendants before its next sibling. With an alias every term
+// The descendants are listed depth first from the table's parent links (read in one
+// statement), each child followed by its own descendants before its next sibling. With an alias every term
 // is alias.X = 'c' and terms are joined by " OR "; without one the first term has one
 // leading blank. A node without children gives an empty text. Identifiers are written as
 // quoted literals; a parent link that loops back is followed only once. More than 200
