@@ -6,7 +6,7 @@
 #include "treetable.h"
 
 #include <QHash>
-#include <QSet>
+#include <vector>
 
 namespace {
 
@@ -16,50 +16,69 @@ namespace {
 constexpr qsizetype MostOrTerms = 200;
 
 // The tree table's parent links read in one statement (category and department tables are
-// small), each parent's children in the order the table gives them.
-QHash<QString, QStringList> childrenOf(const TreeTable &table)
+// small): every identifier, and each parent's children in the order the table gives them.
+struct ParentLinks
 {
-    QHash<QString, QStringList> children;
-    const auto rows = OpenSQL(MainDatabaseName, QStringLiteral("SELECT ") + table.idColumn + QStringLiteral(",PRIOR_ID FROM ")
-                                                    + table.table + QStringLiteral(" WHERE PRIOR_ID IS NOT NULL"));
-    for (; !rows->eof(); rows->next())
-        children[rows->text(1)] << rows->text(0);
-    return children;
-}
+    QStringList ids;
+    QHash<QString, QList<int>> children;
 
-void appendDescendants(const QHash<QString, QStringList> &children, const QString &id, QStringList &ids,
-                       QSet<QString> &visited)
-{
-    if (visited.contains(id))
-        return;
-    visited.insert(id);
-    for (const QString &child : children.value(id)) {
-        ids << child;
-        appendDescendants(children, child, ids, visited);
+    explicit ParentLinks(const TreeTable &table)
+    {
+        const auto rows = OpenSQL(MainDatabaseName, QStringLiteral("SELECT ") + table.idColumn + QStringLiteral(",PRIOR_ID FROM ")
+                                                        + table.table + QStringLiteral(" WHERE PRIOR_ID IS NOT NULL"));
+        for (; !rows->eof(); rows->next()) {
+            children[rows->text(1)] << int(ids.size());
+            ids << rows->text(0);
+        }
     }
-}
+
+    // Depth first below `id`, each child before its own descendants; a child already met
+    // is listed again but not followed, so a loop ends.
+    QList<int> listBelow(const QString &id) const
+    {
+        QList<int> found;
+        std::vector<bool> followed(size_t(ids.size()), false);
+        // The node's own row, when it has one, counts as followed: a link back to it ends there.
+        const qsizetype own = ids.indexOf(id);
+        if (own >= 0)
+            followed[size_t(own)] = true;
+        listBelow(children.value(id), found, followed);
+        return found;
+    }
+
+private:
+    void listBelow(const QList<int> &below, QList<int> &found, std::vector<bool> &followed) const
+    {
+        for (int child : below) {
+            found << child;
+            if (followed[size_t(child)])
+                continue;
+            followed[size_t(child)] = true;
+            const auto at = children.constFind(ids.at(child));
+            if (at != children.cend())
+                listBelow(*at, found, followed);
+        }
+    }
+};
 
 } // namespace
 
 QString DescendantCondition::Of(const TreeTable &table, const QString &id, const QString &alias)
 {
-    QStringList ids;
-    QSet<QString> visited;
-    appendDescendants(childrenOf(table), id, ids, visited);
-    if (ids.isEmpty())
+    const ParentLinks links(table);
+    const QList<int> found = links.listBelow(id);
+    if (found.isEmpty())
         return QString();
     const QString column = alias.isEmpty() ? table.idColumn : alias + QLatin1Char('.') + table.idColumn;
-    const QString lead = alias.isEmpty() ? QStringLiteral(" ") : QString();
-    if (ids.size() > MostOrTerms) {
-        QStringList literals;
-        literals.reserve(ids.size());
-        for (const QString &child : std::as_const(ids))
-            literals << sqlText(child);
-        return lead + column + QStringLiteral(" IN (") + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+    QString text = alias.isEmpty() ? QStringLiteral(" ") : QString();
+    if (found.size() > MostOrTerms) {
+        text += column + QStringLiteral(" IN (");
+        for (qsizetype i = 0; i < found.size(); ++i)
+            text += (i == 0 ? QString() : QStringLiteral(",")) + sqlText(links.ids.at(found.at(i)));
+        return text + QLatin1Char(')');
     }
-    QString text = lead;
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        text += (i == 0 ? QString() : QStringLiteral(" OR ")) + column + QStringLiteral(" = ") + sqlText(ids.at(i));
+    for (qsizetype i = 0; i < found.size(); ++i)
+        text += (i == 0 ? QString() : QStringLiteral(" OR ")) + column + QStringLiteral(" = ") + sqlText(links.ids.at(found.at(i)));
     return text;
 }
 
