@@ -294,12 +294,16 @@ def leave():
         fail("the program ended with status %d" % process.returncode)
 
 
-def start_program():
-    """Installs the data file, starts the program (files it opens with the desktop's default
-    application are recorded in opened.txt, not opened), enrols and answers the start-up
-    questions."""
-    global process
+def install_data():
+    """Installs a fresh data folder with the install tool."""
     subprocess.run([INSTALL, DATA], check=True, stdout=subprocess.DEVNULL)
+
+
+def launch():
+    """Starts the program over the installed data folder (files it opens with the desktop's
+    default application are recorded in opened.txt, not opened), enrols and answers the
+    start-up questions."""
+    global process
     bin_dir = os.path.join(WORK, "bin")
     os.makedirs(bin_dir, exist_ok=True)
     with open(os.path.join(bin_dir, "xdg-open"), "w") as fake:
@@ -310,6 +314,11 @@ def start_program():
     wait_for(application, timeout=60, what="the program on the accessibility bus")
     enrol()
     start_up_questions()
+
+
+def start_program():
+    install_data()
+    launch()
 
 
 def stop_program():
