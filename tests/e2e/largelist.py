@@ -156,6 +156,13 @@ class Grid:
         return {caption: self.text(row, caption) for caption in ("工作编号", "起始日期", "车辆牌号", "收费金额")}
 
 
+def memory(when):
+    """Logs the program's resident memory."""
+    with open("/proc/%d/status" % w.process.pid) as status:
+        rss = next(line.split()[1] for line in status if line.startswith("VmRSS:"))
+    w.log("memory %-40s %d MB" % (when, int(rss) // 1024))
+
+
 def enabled(accessible):
     return accessible.getState().contains(w.pyatspi.STATE_SENSITIVE)
 
@@ -223,6 +230,9 @@ def open_screen():
     timed("全部数据 to the first rows shown",
           until(lambda: grid.rows() > 0 and grid.read_columns() and grid.text(0, "工作编号") != "", 60,
                 "the first rows", started))
+    # The footer as the first rows come, taken without holding up the rest.
+    subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "03-first-rows-at-once.png")], check=False)
+    w.log("screenshot " + os.path.join(SHOTS, "03-first-rows-at-once.png"))
     w.log("first rows: %r" % [grid.row_text(row) for row in range(3)])
     shot("03-first-rows", grid.footer_area())
     return screen, grid, started
@@ -256,6 +266,7 @@ def main():
         screen, grid, opened = open_screen()
         until(lambda: grid.rows() == tasks, 120, "every row counted")
         w.log("time %-40s %.2f s (%d rows)" % ("全部数据 to the rows counted", time.time() - opened, grid.rows()))
+        memory("with the first rows")
         show_money_columns(grid)
         time.sleep(0.5)
         shot("04-money-columns", grid.footer_area())
@@ -276,6 +287,7 @@ def main():
         if shown["工作编号"] not in last_ids or shown["车辆牌号"] != last_plate:
             w.fail("the last row %r is not one of the last tasks %r" % (shown, sorted(last_ids)[:5]))
         time.sleep(1.0)
+        memory("at the last task")
         shot("05-last-task", grid.footer_area())
 
         # One task's amount changed and saved.
@@ -306,10 +318,13 @@ def main():
         time.sleep(1.0)
         shot("07-saved", grid.footer_area())
 
-        # Home, PgDn and the scroll bar.
-        started = time.time()
-        w.xdo("key", "ctrl+Home")
-        timed("Ctrl+Home to the first task shown", until(lambda: grid.on_view(0), 30, "the first task", started))
+        # Home, PgDn and the scroll bar, from the list (the keyboard is in the boxes after
+        # the save).
+        x, y, width, height = extents(grid.cell(last, "收费金额"))
+        w.xdo("mousemove", "--sync", str(x + width // 2), str(y + height // 2))
+        w.xdo("click", "1")
+        time.sleep(0.3)
+        back_to_top(grid)
         shot("08-home")
         for page in range(3):
             started = time.time()
@@ -318,8 +333,11 @@ def main():
             timed("PgDn %d" % (page + 1), until(lambda: grid.selected_rows() != before, 30, "PgDn", started))
         w.log("after three PgDn the current row is %r" % grid.selected_rows())
         shot("09-pgdn")
-        drag_to_middle(grid, tasks)
-        shot("10-dragged", grid.footer_area())
+        drag_thumb(grid, tasks, 0.5, 10, "10-dragged-in-steps")
+        memory("after a drag to the middle")
+        back_to_top(grid)
+        drag_thumb(grid, tasks, 0.4, 1, "11-dragged-at-once")
+        memory("after a drag to 40%")
         w.key("F12")
         w.wait_for(lambda: window_named(lambda name: name == SCREEN) is None, what="the screen to close")
         w.leave()
@@ -352,30 +370,43 @@ def main():
     w.log("large list walkthrough passed")
 
 
-def drag_to_middle(grid, tasks):
-    """Drags the list's scroll bar thumb from the top to the middle of its track."""
+def drag_thumb(grid, tasks, fraction, steps, name):
+    """Drags the list's scroll bar thumb from the top to `fraction` of its track in `steps`
+    moves; logs when the program answers again and when the rows there are shown."""
     x, y, width, height = extents(grid.node)
-    # The vertical scroll bar runs down the right edge, above the footer and the
-    # horizontal scroll bar.
+    # The vertical scroll bar runs down the right edge, between the headings and the
+    # footer with the horizontal scroll bar; the thumb of a million rows is at its top.
     bar_x = x + width - 8
-    top = y + 40
-    bottom = y + height - 80
+    top = y + 28
+    bottom = y + height - 30
     w.xdo("mousemove", "--sync", str(bar_x), str(top))
     w.xdo("mousedown", "1")
     started = time.time()
-    for step in range(1, 11):
-        w.xdo("mousemove", "--sync", str(bar_x), str(top + (bottom - top) * step // 20))
+    for step in range(1, steps + 1):
+        w.xdo("mousemove", "--sync", str(bar_x), str(top + int((bottom - top) * fraction * step / steps)))
         time.sleep(0.05)
     w.xdo("mouseup", "1")
-    centre = (x + width // 3, y + height // 2)
     released = time.time()
-    timed("scroll bar released to rows shown",
+    # What the clerk sees just after letting go, taken without holding up the timing.
+    picture = subprocess.Popen(["import", "-window", "root", os.path.join(SHOTS, name + "-released.png")])
+    centre = (x + width // 3, y + height // 2)
+    w.log("the drag in %d moves took %.2f s; the program answered %.2f s after the release" % (
+        steps, released - started, until(lambda: grid.rows() > 0, 30, "an answer", released)))
+    timed("scroll bar drag in %d moves, released to rows shown" % steps,
           until(lambda: grid.text(grid.row_at(*centre), "工作编号") != "", 30, "rows at the middle", released))
-    w.log("the drag took %.2f s" % (released - started))
+    picture.wait()
+    w.log("screenshot " + os.path.join(SHOTS, name + "-released.png"))
     row = grid.row_at(*centre)
     w.log("after the drag the list shows row %d of %d: %r" % (row, tasks, grid.row_text(row)))
-    if not tasks // 2 - tasks // 10 < row < tasks // 2 + tasks // 10:
-        w.fail("the scroll bar dragged to the middle shows row %d" % row)
+    if abs(row - tasks * fraction) > tasks // 10:
+        w.fail("the scroll bar dragged to %.0f%% of its track shows row %d" % (fraction * 100, row))
+    shot(name, grid.footer_area())
+
+
+def back_to_top(grid):
+    started = time.time()
+    w.xdo("key", "ctrl+Home")
+    timed("Ctrl+Home to the first task shown", until(lambda: grid.on_view(0), 30, "the first task", started))
 
 
 if __name__ == "__main__":
