@@ -24,6 +24,9 @@ SCREEN = "车辆工作任务管理窗口"
 # What a clerk takes for "no visible wait".
 NO_WAIT = 1.0
 timings = []
+# Rows seen at a position of the list: (position, start date, plate), checked against the
+# data file's order afterwards.
+seen_rows = []
 
 
 def shot(name, crop=None):
@@ -205,6 +208,15 @@ def last_tasks():
     return date, plate, {row[0] for row in ids}
 
 
+def positions(date, plate):
+    """The rows the screen's default order gives the tasks of one start date and plate:
+    from the first to one past the last."""
+    before = ("SELECT COUNT(*) FROM QX_CAR_WORK_TABLE A,QX_CAR_TABLE B WHERE A.CAR_RECORD_ID = B.CAR_RECORD_ID "
+              "AND (A.WORK_START_DATE < ? OR (A.WORK_START_DATE = ? AND B.CAR_ID %s ?))")
+    with database() as db:
+        return tuple(db.execute(before % relation, (date, date, plate)).fetchone()[0] for relation in ("<", "<="))
+
+
 def open_screen():
     title = [c for c in w.menu_bar() if c.name == "车辆管理"][0]
     w.click(title)
@@ -233,7 +245,9 @@ def open_screen():
     # The footer as the first rows come, taken without holding up the rest.
     subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "03-first-rows-at-once.png")], check=False)
     w.log("screenshot " + os.path.join(SHOTS, "03-first-rows-at-once.png"))
-    w.log("first rows: %r" % [grid.row_text(row) for row in range(3)])
+    first_rows = [grid.row_text(row) for row in range(3)]
+    seen_rows.extend((row, shown["起始日期"], shown["车辆牌号"]) for row, shown in enumerate(first_rows))
+    w.log("first rows: %r" % first_rows)
     shot("03-first-rows", grid.footer_area())
     return screen, grid, started
 
@@ -360,6 +374,11 @@ def main():
     moved = Decimal("%.2f" % after[1]) - Decimal("%.2f" % totals[1])
     if moved != new - old:
         w.fail("the file's 收费金额 total moved by %s, not %s" % (moved, new - old))
+    for row, date, plate in seen_rows:
+        places = positions(date, plate)
+        if not places[0] <= row < places[1]:
+            w.fail("row %d shows a task of %s %s, which the order puts at rows %d to %d"
+                   % (row, date, plate, places[0], places[1] - 1))
     w.log("footer to check in the screenshots: 收费金额 %.2f before, %.2f after; 未收金额 %.2f, %.2f"
           % (totals[1], after[1], totals[3], after[3]))
     for what, seconds in timings:
@@ -397,7 +416,9 @@ def drag_thumb(grid, tasks, fraction, steps, name):
     picture.wait()
     w.log("screenshot " + os.path.join(SHOTS, name + "-released.png"))
     row = grid.row_at(*centre)
-    w.log("after the drag the list shows row %d of %d: %r" % (row, tasks, grid.row_text(row)))
+    shown = grid.row_text(row)
+    seen_rows.append((row, shown["起始日期"], shown["车辆牌号"]))
+    w.log("after the drag the list shows row %d of %d: %r" % (row, tasks, shown))
     if abs(row - tasks * fraction) > tasks // 10:
         w.fail("the scroll bar dragged to %.0f%% of its track shows row %d" % (fraction * 100, row))
     shot(name, grid.footer_area())
