@@ -242,7 +242,7 @@ def open_screen():
     timed("全部数据 to the first rows shown",
           until(lambda: grid.rows() > 0 and grid.read_columns() and grid.text(0, "工作编号") != "", 60,
                 "the first rows", started))
-    # The footer as the first rows come, taken without holding up the rest.
+    # The footer as the first rows come, before its totals may have arrived.
     subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "03-first-rows-at-once.png")], check=False)
     w.log("screenshot " + os.path.join(SHOTS, "03-first-rows-at-once.png"))
     first_rows = [grid.row_text(row) for row in range(3)]
@@ -430,9 +430,18 @@ def back_to_top(grid):
     timed("Ctrl+Home to the first task shown", until(lambda: grid.on_view(0), 30, "the first task", started))
 
 
+def remove_copy():
+    """The copy is as large as the source: it goes with the run (the work folder stays)."""
+    for suffix in ("", "-wal", "-shm"):
+        if os.path.exists(DATA_FILE + suffix):
+            os.remove(DATA_FILE + suffix)
+
+
 if __name__ == "__main__":
     try:
         main()
     except Exception as error:
         w.log("FAIL: %s (windows: %s)" % (error, w.window_names() if w.process else []))
         sys.exit(1)
+    finally:
+        remove_copy()
