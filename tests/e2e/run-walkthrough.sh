@@ -12,5 +12,5 @@ export RUVELO_SETTINGS="$work/settings.ini" XDG_DATA_HOME="$work/share" XDG_CONF
        LANG=C.UTF-8 NO_AT_BRIDGE=0 BROWSER=false
 mkdir -m 700 -p "$work/runtime"
 script=${3:-walkthrough.py}
-exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x900x24" \
+dbus-run-session -- xvfb-run -a -s "-screen 0 1280x900x24" \
   /usr/bin/python3 "$here/$script" "$1" "$2" "$work" "${4:-$PWD}"
