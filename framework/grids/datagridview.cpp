@@ -1,5 +1,7 @@
 #include "datagridview.h"
 
+#include <QScrollBar>
+
 #include "exceptionhandler.h"
 #include "gridheaderview.h"
 #include "tagproperty.h"
@@ -10,6 +12,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
@@ -61,6 +64,15 @@ void DataGridView::setDataSet(TQXDataset *dataset)
         };
         connect(m_model, &QAbstractItemModel::modelReset, this, showCurrent);
         connect(m_model, &QAbstractItemModel::rowsInserted, this, showCurrent);
+        // Over a list read a page at a time, dragging the scroll bar moves the rows where it
+        // is let go: each place passed over would be read while the clerk waits.
+        const auto trackWhenHeld = [this] {
+            const TQXDataset *ds = dataSet();
+            verticalScrollBar()->setTracking(!ds || ds->holdsEveryRow());
+        };
+        connect(m_model, &QAbstractItemModel::modelReset, this, trackWhenHeld);
+        connect(m_model, &QAbstractItemModel::rowsInserted, this, trackWhenHeld);
+        trackWhenHeld();
     }
     dataSetReplaced();
     emit dataSetChanged();

@@ -30,6 +30,7 @@ private slots:
     void withoutTrailingOrder();
     void footerOverEveryRow();
     void footerFollowsColumnsAndScrolling();
+    void scrollBarDragMovesRowsOnRelease();
     void footerInBackground();
     void footerAdjustsToWrites();
     void columnSetUp();
@@ -191,6 +192,43 @@ void TestTQXNDBGrid::footerOverEveryRow()
     QCOMPARE(grid.footerQueries(), 3);
     QCOMPARE(grid.footerText(QStringLiteral("WORK_MONEY")),
              FormatMoney(2, false, sqlNumber(QStringLiteral("SELECT SUM(WORK_MONEY) FROM QX_CAR_WORK_TABLE WHERE STATUS = '已完工'"))));
+    QVERIFY(messages.all.isEmpty());
+}
+
+// Over a list read a page at a time, a drag of the scroll bar moves the rows only where it is
+// let go; over rows all held it moves them as it goes.
+void TestTQXNDBGrid::scrollBarDragMovesRowsOnRelease()
+{
+    TestDatabase db(TestDatabase::currentBackend());
+    ScriptedMessages messages;
+    addTasks(db.engine(), Tasks);
+    GridScreen screen;
+    screen.window.show();
+    TQXNDBGrid &grid = *screen.grid;
+    screen.query.OpenQuery();
+    QVERIFY(!screen.query.holdsEveryRow());
+    // The bar spans every row once the count has come.
+    QTRY_COMPARE(grid.queryModel()->rowCount(), Tasks);
+    QScrollBar *bar = grid.verticalScrollBar();
+    const int held = screen.query.loadedRowCount();
+    bar->setSliderDown(true);
+    for (int step = 1; step <= 4; ++step)
+        bar->setSliderPosition(bar->maximum() * step / 10);
+    grid.viewport()->repaint();
+    QCOMPARE(grid.rowAt(0), 0);
+    QCOMPARE(screen.query.loadedRowCount(), held);
+    bar->setSliderDown(false);
+    grid.viewport()->repaint();
+    QVERIFY2(grid.rowAt(0) > Tasks / 3, qPrintable(QString::number(grid.rowAt(0))));
+
+    screen.query.CloseQuery();
+    screen.query.setSql(QStringLiteral("SELECT * FROM QX_CAR_WORK_TABLE WHERE STATUS = '已完工' AND WORK_ID <= '0000000150' ORDER BY WORK_ID"));
+    screen.query.OpenQuery();
+    QVERIFY(screen.query.holdsEveryRow());
+    bar->setSliderDown(true);
+    bar->setSliderPosition(bar->maximum());
+    QVERIFY(grid.rowAt(0) > 0);
+    bar->setSliderDown(false);
     QVERIFY(messages.all.isEmpty());
 }
 
