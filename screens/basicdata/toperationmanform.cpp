@@ -1,6 +1,7 @@
 #include "toperationmanform.h"
 
 #include "appvalues.h"
+#include "captiongrid.h"
 #include "datepicking.h"
 #include "dbhelpers.h"
 #include "employeefields.h"
@@ -119,35 +120,25 @@ void TOperationManForm::layOut()
     // The boxes are created in the order Enter and Tab move through them.
     auto *details = new QGroupBox(Panel1);
     details->setObjectName(QStringLiteral("DetailBox"));
-    auto *grid = new QGridLayout(details);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setVerticalSpacing(3);
-    int slot = 0;
-    const auto place = [&](const QString &caption, QWidget *box) {
-        auto *label = new QLabel(caption, details);
-        label->setBuddy(box);
-        grid->addWidget(label, slot / 4, 2 * (slot % 4));
-        grid->addWidget(box, slot / 4, 2 * (slot % 4) + 1);
-        ++slot;
-    };
+    CaptionGrid grid(details, 4);
     const auto edit = [&](const char *name, const char *field, const char *caption, int maxLength) {
         auto *box = bound<TQXDBEdit>(DS, QLatin1String(field), name, details);
         box->setMaxLength(maxLength);
-        place(QString::fromUtf8(caption), box);
+        grid.place(QString::fromUtf8(caption), box);
         return box;
     };
     const auto comboEdit = [&](const char *name, const char *field, const char *caption, int maxLength) {
         auto *box = bound<TQXDBComboEdit>(DS, QLatin1String(field), name, details);
         box->setMaxLength(maxLength);
         box->setButtonWidth(19);
-        place(QString::fromUtf8(caption), box);
+        grid.place(QString::fromUtf8(caption), box);
         return box;
     };
     DBEditEmployeeId = edit("DBEditEmployeeId", "EMPLOYEE_ID", "员工编号", 13);
     DBEditName = edit("DBEditName", "EMPLOYEE_NAME", "员工姓名", 20);
     DBComboBoxSex = bound<TQXDBComboBox>(DS, QStringLiteral("EMPLOYEE_SEX"), "DBComboBoxSex", details);
     DBComboBoxSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
-    place(QStringLiteral("员工性别"), DBComboBoxSex);
+    grid.place(QStringLiteral("员工性别"), DBComboBoxSex);
     DBComboEditBirthday = comboEdit("DBComboEditBirthday", "EMPLOYEE_BIRTHDAY", "出生日期", 10);
     DBComboEditBirthday->setEditType(etDate);
     DBEditCard = edit("DBEditCard", "EMPLOYEE_CARD", "身份证", 20);

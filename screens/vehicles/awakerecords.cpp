@@ -1,6 +1,7 @@
 #include "awakerecords.h"
 
 #include "appvalues.h"
+#include "captiongrid.h"
 #include "cellattrdelegate.h"
 #include "cjkfont.h"
 #include "datepicking.h"
@@ -140,36 +141,27 @@ void SetAutomaticValues(TQXQuery &query, const QString &carRecordId)
 Boxes Build(TQXDataSource *source, QWidget *panel)
 {
     Boxes boxes;
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(4, 2, 4, 2);
-    int slot = 0;
-    const auto place = [&](const QString &caption, QWidget *box, int span = 1) {
-        auto *label = new QLabel(caption, panel);
-        label->setBuddy(box);
-        grid->addWidget(label, slot / 2, 2 * (slot % 2));
-        grid->addWidget(box, slot / 2, 2 * (slot % 2) + 1, 1, 2 * span - 1);
-        slot += span;
-    };
+    CaptionGrid grid(panel, 2, QMargins(4, 2, 4, 2), -1);
     boxes.DateBox = bound<TQXDBComboEdit>(source, "AWAKE_DATE", "DateBox", panel);
     boxes.DateBox->setEditType(etDate);
     boxes.DateBox->setMaxLength(10);
-    place(QStringLiteral("提醒日期"), boxes.DateBox);
+    grid.place(QStringLiteral("提醒日期"), boxes.DateBox);
     boxes.NameBox = bound<TQXDBComboEdit>(source, "AWAKE_NAME", "NameBox", panel);
     SetTag(boxes.NameBox, 2);
-    place(QStringLiteral("提醒内容"), boxes.NameBox);
+    grid.place(QStringLiteral("提醒内容"), boxes.NameBox);
     boxes.EmployeeBox = bound<TQXDBComboEdit>(source, "AWAKE_EMPLOYEE_NAME", "EmployeeBox", panel);
     boxes.EmployeeBox->setMaxLength(20);
-    place(QStringLiteral("提醒人员"), boxes.EmployeeBox);
+    grid.place(QStringLiteral("提醒人员"), boxes.EmployeeBox);
     boxes.ResultBox = bound<TQXDBComboEdit>(source, "AWAKE_RESULT", "ResultBox", panel);
     SetTag(boxes.ResultBox, 2);
-    place(QStringLiteral("处理结果"), boxes.ResultBox);
+    grid.place(QStringLiteral("处理结果"), boxes.ResultBox);
     boxes.NoteBox = bound<TQXDBEdit>(source, "NOTE", "NoteBox", panel);
     boxes.NoteBox->setMaxLength(180);
-    place(QStringLiteral("备注"), boxes.NoteBox, 2);
+    grid.place(QStringLiteral("备注"), boxes.NoteBox, 2);
     for (TQXDBComboEdit *box : {boxes.DateBox, boxes.NameBox, boxes.EmployeeBox, boxes.ResultBox})
         box->setButtonWidth(19);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid.layout()->setColumnStretch(1, 1);
+    grid.layout()->setColumnStretch(3, 1);
     return boxes;
 }
 

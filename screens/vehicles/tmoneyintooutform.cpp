@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "appvalues.h"
+#include "captiongrid.h"
 #include "datepicking.h"
 #include "dbhelpers.h"
 #include "findcondition.h"
@@ -187,48 +188,38 @@ void TMoneyIntoOutForm::layOut()
     // The boxes are created in the order Enter and Tab move through them.
     auto *fields = new QWidget(Panel1);
     fields->setObjectName(QStringLiteral("FieldsPanel"));
-    auto *grid = new QGridLayout(fields);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setVerticalSpacing(3);
-    int slot = 0;
-    const auto place = [&](const QString &caption, QWidget *box) {
-        auto *label = new QLabel(caption, fields);
-        label->setBuddy(box);
-        grid->addWidget(label, slot / 3, 2 * (slot % 3));
-        grid->addWidget(box, slot / 3, 2 * (slot % 3) + 1);
-        ++slot;
-    };
+    CaptionGrid grid(fields, 3, QMargins(4, 2, 4, 2));
     DBComboEditDate = bound<TQXDBComboEdit>(DS, "MONEY_DATE", "DBComboEditDate", fields);
     DBComboEditDate->setEditType(etDate);
     DBComboEditDate->setMaxLength(10);
-    place(QStringLiteral("帐款日期"), DBComboEditDate);
+    grid.place(QStringLiteral("帐款日期"), DBComboEditDate);
     DBComboEditName = bound<TQXDBComboEdit>(DS, "MONEY_NAME", "DBComboEditName", fields);
     DBComboEditName->setMaxLength(60);
-    place(QStringLiteral("帐款名称"), DBComboEditName);
+    grid.place(QStringLiteral("帐款名称"), DBComboEditName);
     DBEditNote = bound<TQXDBEdit>(DS, "NOTE", "DBEditNote", fields);
     DBEditNote->setMaxLength(160);
-    place(QStringLiteral("备注"), DBEditNote);
+    grid.place(QStringLiteral("备注"), DBEditNote);
     DBComboBoxType = bound<TQXDBComboBox>(DS, "MONEY_TYPE", "DBComboBoxType", fields);
     DBComboBoxType->addItems({QStringLiteral("收入"), Expenditure});
-    place(QStringLiteral("收支类别"), DBComboBoxType);
+    grid.place(QStringLiteral("收支类别"), DBComboBoxType);
     DBComboEditCar = bound<TQXDBComboEdit>(DS, "CAR_ID", "DBComboEditCar", fields);
     DBComboEditCar->setMaxLength(10);
-    place(QStringLiteral("车辆牌号"), DBComboEditCar);
+    grid.place(QStringLiteral("车辆牌号"), DBComboEditCar);
     DBEditMoneyId = bound<TQXDBEdit>(DS, "MONEY_ID", "DBEditMoneyId", fields);
     DBEditMoneyId->setMaxLength(26);
-    place(QStringLiteral("票据编号"), DBEditMoneyId);
+    grid.place(QStringLiteral("票据编号"), DBEditMoneyId);
     QXEdit1 = new TQXEdit(fields);
     QXEdit1->setObjectName(QStringLiteral("QXEdit1"));
     QXEdit1->setEditType(etFloat);
     QXEdit1->setMaxLength(15);
     QXEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(QStringLiteral("帐款金额"), QXEdit1);
+    grid.place(QStringLiteral("帐款金额"), QXEdit1);
     DBComboEditCompany = bound<TQXDBComboEdit>(DS, "COMPANY_NAME", "DBComboEditCompany", fields);
     SetTag(DBComboEditCompany, 2);
-    place(QStringLiteral("部门名称"), DBComboEditCompany);
+    grid.place(QStringLiteral("部门名称"), DBComboEditCompany);
     DBComboEditEmployee = bound<TQXDBComboEdit>(DS, "EMPLOYEE_NAME", "DBComboEditEmployee", fields);
     DBComboEditEmployee->setMaxLength(20);
-    place(QStringLiteral("经办人员"), DBComboEditEmployee);
+    grid.place(QStringLiteral("经办人员"), DBComboEditEmployee);
     // The category is the tree's (on add) or the move's: never typed, out of the tab order.
     DBComboEditMoneyType = bound<TQXDBComboEdit>(DS, "MONEY_TYPE_NAME", "DBComboEditMoneyType", fields);
     SetTag(DBComboEditMoneyType, 2);

@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "appvalues.h"
+#include "captiongrid.h"
 #include "datagridview.h"
 #include "datepicking.h"
 #include "dbhelpers.h"
@@ -220,47 +221,38 @@ void TSelectMneyEditForm::layOut()
 
     // The boxes are created in the order Enter and Tab move through them.
     auto *fields = new QWidget(Panel1);
-    auto *grid = new QGridLayout(fields);
-    grid->setContentsMargins(4, 0, 4, 0);
-    int slot = 0;
-    const auto place = [&](const QString &caption, QWidget *box) {
-        auto *label = new QLabel(caption, fields);
-        label->setBuddy(box);
-        grid->addWidget(label, slot / 3, 2 * (slot % 3));
-        grid->addWidget(box, slot / 3, 2 * (slot % 3) + 1);
-        ++slot;
-    };
+    CaptionGrid grid(fields, 3, QMargins(4, 0, 4, 0), -1);
     DateBox = bound<TQXDBComboEdit>(DS, "MONEY_DATE", "DateBox", fields);
     DateBox->setEditType(etDate);
     DateBox->setMaxLength(10);
-    place(QStringLiteral("帐款日期"), DateBox);
+    grid.place(QStringLiteral("帐款日期"), DateBox);
     TypeBox = bound<TQXDBComboBox>(DS, "MONEY_TYPE", "TypeBox", fields);
     TypeBox->addItems({QStringLiteral("收入"), Expenditure});
-    place(QStringLiteral("收支类别"), TypeBox);
+    grid.place(QStringLiteral("收支类别"), TypeBox);
     NameBox = bound<TQXDBComboEdit>(DS, "MONEY_NAME", "NameBox", fields);
     SetTag(NameBox, 2);
-    place(QStringLiteral("帐款名称"), NameBox);
+    grid.place(QStringLiteral("帐款名称"), NameBox);
     MoneyTypeBox = bound<TQXDBComboEdit>(DS, "MONEY_TYPE_NAME", "MoneyTypeBox", fields);
     SetTag(MoneyTypeBox, 2);
     MoneyTypeBox->setFocusPolicy(Qt::ClickFocus);
-    place(QStringLiteral("帐款类别"), MoneyTypeBox);
+    grid.place(QStringLiteral("帐款类别"), MoneyTypeBox);
     QXEdit1 = new TQXEdit(fields);
     QXEdit1->setObjectName(QStringLiteral("QXEdit1"));
     QXEdit1->setEditType(etFloat);
     QXEdit1->setMaxLength(12);
     QXEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(QStringLiteral("帐款金额"), QXEdit1);
+    grid.place(QStringLiteral("帐款金额"), QXEdit1);
     VoucherBox = bound<TQXDBEdit>(DS, "MONEY_ID", "VoucherBox", fields);
     VoucherBox->setMaxLength(26);
-    place(QStringLiteral("票据编号"), VoucherBox);
+    grid.place(QStringLiteral("票据编号"), VoucherBox);
     DeptBox = bound<TQXDBComboEdit>(DS, "COMPANY_NAME", "DeptBox", fields);
-    place(QStringLiteral("部门名称"), DeptBox);
+    grid.place(QStringLiteral("部门名称"), DeptBox);
     EmployeeBox = bound<TQXDBComboEdit>(DS, "EMPLOYEE_NAME", "EmployeeBox", fields);
     SetTag(EmployeeBox, 2);
-    place(QStringLiteral("经办人员"), EmployeeBox);
+    grid.place(QStringLiteral("经办人员"), EmployeeBox);
     NoteBox = bound<TQXDBEdit>(DS, "NOTE", "NoteBox", fields);
     NoteBox->setMaxLength(160);
-    place(QStringLiteral("备注"), NoteBox);
+    grid.place(QStringLiteral("备注"), NoteBox);
     for (TQXDBComboEdit *box : {DateBox, NameBox, MoneyTypeBox, DeptBox, EmployeeBox})
         box->setButtonWidth(19);
 

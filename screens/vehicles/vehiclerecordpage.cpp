@@ -1,6 +1,7 @@
 #include "vehiclerecordpage.h"
 
 #include "appvalues.h"
+#include "captiongrid.h"
 #include "programparameters.h"
 #include "programswitches.h"
 #include "recordcommands.h"
@@ -81,30 +82,14 @@ QWidget *VehicleRecordPage::makePanel()
 {
     auto *panel = new QWidget(m_widget);
     panel->setObjectName(m_setup.name + QStringLiteral("FieldsPanel"));
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setVerticalSpacing(3);
-    m_slot = 0;
+    m_fields = std::make_unique<CaptionGrid>(panel, 4);
     return panel;
 }
 
 QLabel *VehicleRecordPage::place(QWidget *panel, const QString &caption, QWidget *box, QWidget *second)
 {
-    auto *grid = static_cast<QGridLayout *>(panel->layout());
-    auto *label = new QLabel(caption, panel);
-    label->setBuddy(box);
-    grid->addWidget(label, m_slot / 4, 2 * (m_slot % 4));
-    if (second) {
-        auto *pair = new QHBoxLayout;
-        pair->setSpacing(2);
-        pair->addWidget(box, 3);
-        pair->addWidget(second, 2);
-        grid->addLayout(pair, m_slot / 4, 2 * (m_slot % 4) + 1);
-    } else {
-        grid->addWidget(box, m_slot / 4, 2 * (m_slot % 4) + 1);
-    }
-    ++m_slot;
-    return label;
+    Q_ASSERT(m_fields && m_fields->layout() == panel->layout());
+    return second ? m_fields->place(caption, box, second) : m_fields->place(caption, box);
 }
 
 TQXNDBGrid *VehicleRecordPage::makeGrid(const QString &name, const QString &layoutTable,
