@@ -96,10 +96,7 @@ StatisticsSetup TCarProfitQueryForm::Configuration()
                          QStringLiteral("PROFIT_MONEY")};
     setup.findPopup = [](TStatisticsForm &screen, QString &value, QString &result, const QString &fieldName) {
         if (fieldName == QLatin1String("COMPANY_NAME")) {
-            auto &picker = screen.FindPicker<TSelectDeptForm>();
-            picker.RootId = QStringLiteral("G001");
-            picker.RootName = App().CompanyName;
-            PickDeptForFind(picker, QStringLiteral("A"), value, result);
+            PickCompanyDeptForFind(screen.FindPicker<TSelectDeptForm>(), QStringLiteral("A"), value, result);
         }
     };
     return setup;
