@@ -46,6 +46,16 @@ QLabel *CaptionGrid::place(const QString &text, QWidget *box, QWidget *second)
     return label;
 }
 
+QLabel *CaptionGrid::placeValue(const QString &text, const QString &name)
+{
+    auto *value = new QLabel(m_panel);
+    value->setObjectName(name);
+    value->setStyleSheet(QStringLiteral("color: blue"));
+    value->setMinimumWidth(110);
+    place(text, value);
+    return value;
+}
+
 void CaptionGrid::placeOver(QWidget *box)
 {
     m_grid->addWidget(box, m_lastRow, m_lastColumn, 1, m_lastColumns);

@@ -22,6 +22,9 @@ public:
     QLabel *place(const QString &caption, QWidget *box, int span = 1);
     // The caption and two boxes sharing one cell, the first wider (3:2).
     QLabel *place(const QString &caption, QWidget *box, QWidget *second);
+    // A caption and a value label named `name` (blue, at least 110 wide) for a figure the
+    // window shows; returns the value label.
+    QLabel *placeValue(const QString &caption, const QString &name);
     // `box` in the cell of the box placed last, with no caption of its own (one of the two is
     // shown at a time).
     void placeOver(QWidget *box);

@@ -193,31 +193,14 @@ void TSelectMneyEditForm::layOut()
     resize(760, 520);
     auto *header = new QWidget(Panel1);
     header->setObjectName(QStringLiteral("HeaderPanel"));
-    auto *headerGrid = new QGridLayout(header);
-    headerGrid->setContentsMargins(4, 4, 4, 4);
-    const auto value = [header](const char *name) {
-        auto *label = new QLabel(header);
-        label->setObjectName(QLatin1String(name));
-        label->setStyleSheet(QStringLiteral("color: blue"));
-        label->setMinimumWidth(110);
-        return label;
-    };
-    LabelNumber = value("LabelNumber");
-    LabelPlate = value("LabelPlate");
-    LabelDue = value("LabelDue");
-    LabelSettled = value("LabelSettled");
-    LabelOutstanding = value("LabelOutstanding");
-    headerGrid->addWidget(new QLabel(m_setup.numberCaption, header), 0, 0);
-    headerGrid->addWidget(LabelNumber, 0, 1);
-    headerGrid->addWidget(new QLabel(QStringLiteral("车辆牌号:"), header), 0, 2);
-    headerGrid->addWidget(LabelPlate, 0, 3);
-    headerGrid->addWidget(new QLabel(m_setup.dueCaption, header), 1, 0);
-    headerGrid->addWidget(LabelDue, 1, 1);
-    headerGrid->addWidget(new QLabel(m_setup.settledCaption, header), 1, 2);
-    headerGrid->addWidget(LabelSettled, 1, 3);
-    headerGrid->addWidget(new QLabel(m_setup.outstandingCaption, header), 1, 4);
-    headerGrid->addWidget(LabelOutstanding, 1, 5);
-    headerGrid->setColumnStretch(6, 1);
+    CaptionGrid headerGrid(header, 3, QMargins(4, 4, 4, 4), -1);
+    LabelNumber = headerGrid.placeValue(m_setup.numberCaption, QStringLiteral("LabelNumber"));
+    LabelPlate = headerGrid.placeValue(QStringLiteral("车辆牌号:"), QStringLiteral("LabelPlate"));
+    headerGrid.nextRow();
+    LabelDue = headerGrid.placeValue(m_setup.dueCaption, QStringLiteral("LabelDue"));
+    LabelSettled = headerGrid.placeValue(m_setup.settledCaption, QStringLiteral("LabelSettled"));
+    LabelOutstanding = headerGrid.placeValue(m_setup.outstandingCaption, QStringLiteral("LabelOutstanding"));
+    headerGrid.layout()->setColumnStretch(6, 1);
 
     // The boxes are created in the order Enter and Tab move through them.
     auto *fields = new QWidget(Panel1);

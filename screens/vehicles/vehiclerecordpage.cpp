@@ -63,17 +63,13 @@ QWidget *VehicleRecordPage::makeHeader()
 {
     auto *header = new QWidget(m_widget);
     header->setObjectName(m_setup.name + QStringLiteral("CarHeader"));
-    auto *grid = new QGridLayout(header);
-    grid->setContentsMargins(4, 2, 4, 2);
-    int slot = 0;
+    CaptionGrid grid(header, 4, QMargins(4, 2, 4, 2), -1);
     for (const auto &field : HeaderFields) {
         auto *box = new TQXDBEdit(m_screen.DS, QLatin1String(field.field), header);
         box->setObjectName(m_setup.name + QStringLiteral("Car_") + QLatin1String(field.field));
         SetTag(box, 3);
         box->setFocusPolicy(Qt::NoFocus);
-        grid->addWidget(new QLabel(QString::fromUtf8(field.caption), header), slot / 4, 2 * (slot % 4));
-        grid->addWidget(box, slot / 4, 2 * (slot % 4) + 1);
-        ++slot;
+        grid.place(QString::fromUtf8(field.caption), box);
     }
     return header;
 }

@@ -56,13 +56,19 @@ private slots:
             QCOMPARE(cellOf(layout, boxes[i]), want.at(i));
     }
 
-    void styleSpacingKept()
+    // A header of figures: value labels beside their captions; the style's row spacing.
+    void valueLabelsWithStyleSpacing()
     {
         QWidget panel;
         QWidget other;
         QGridLayout reference(&other);
         CaptionGrid grid(&panel, 2, QMargins(), -1);
         QCOMPARE(grid.layout()->verticalSpacing(), reference.verticalSpacing());
+        grid.place("车辆牌号:", new QLineEdit(&panel));
+        QLabel *due = grid.placeValue("应收金额:", "LabelDue");
+        QCOMPARE(due->objectName(), QString("LabelDue"));
+        QCOMPARE(cellOf(*grid.layout(), due), QString("0,3,1"));
+        QVERIFY(due->styleSheet().contains("blue"));
     }
 };
 
