@@ -7,6 +7,7 @@
 #include "datepicking.h"
 #include "findpopups.h"
 #include "recordcommands.h"
+#include "recordpicks.h"
 #include "tablestatements.h"
 #include "tagproperty.h"
 #include "texthelpers.h"
@@ -70,13 +71,7 @@ bool pickListValue(QWidget *owner, TQXQuery &query, const QString &column, const
 
 bool pickEmployee(TQXQuery &query, TSelectEmployeeForm *picker)
 {
-    if (!picker || !RunPicker(*picker) || !query.isEditing())
-        return false;
-    TQXQuery *list = picker->listQuery();
-    if (!list->isActive() || list->isEmpty())
-        return false;
-    query.fieldByName(QStringLiteral("AWAKE_EMPLOYEE_NAME")).setAsText(list->fieldByName(QStringLiteral("EMPLOYEE_NAME")).asText());
-    return true;
+    return picker && RunPicker(*picker) && TakeChosenEmployee(query, *picker, QStringLiteral("AWAKE_EMPLOYEE_NAME"));
 }
 
 } // namespace

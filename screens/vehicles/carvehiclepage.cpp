@@ -6,6 +6,7 @@
 #include "datepicking.h"
 #include "findpopups.h"
 #include "recordcommands.h"
+#include "recordpicks.h"
 #include "tagproperty.h"
 #include "tcarform.h"
 #include "tqxdatasource.h"
@@ -222,10 +223,8 @@ bool CarVehiclePage::pickDept()
     if (!editing())
         return false;
     TSelectDeptForm &picker = *DeptPicker();
-    if (!RunPicker(picker))
+    if (!RunPicker(picker) || !TakeChosenNode(*m_screen.Query, picker, QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME")))
         return false;
-    m_screen.Query->fieldByName(QStringLiteral("COMPANY_ID")).setAsText(picker.SelectedId);
-    m_screen.Query->fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(picker.SelectedName);
     Fields.Load->setFocus();
     return true;
 }
@@ -235,10 +234,9 @@ bool CarVehiclePage::pickCarType()
     if (!editing())
         return false;
     TSelectCarTypeForm &picker = *CarTypePicker();
-    if (!RunRecordNodePicker(picker, RootRefusal))
+    if (!RunRecordNodePicker(picker, RootRefusal)
+        || !TakeChosenNode(*m_screen.Query, picker, QStringLiteral("CAR_TYPE_ID"), QStringLiteral("CAR_TYPE_NAME")))
         return false;
-    m_screen.Query->fieldByName(QStringLiteral("CAR_TYPE_ID")).setAsText(picker.SelectedId);
-    m_screen.Query->fieldByName(QStringLiteral("CAR_TYPE_NAME")).setAsText(picker.SelectedName);
     Fields.Load->setFocus();
     return true;
 }

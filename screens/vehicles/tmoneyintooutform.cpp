@@ -11,6 +11,7 @@
 #include "moneycents.h"
 #include "moneyentries.h"
 #include "moneyintooutreport.h"
+#include "recordpicks.h"
 #include "sqldialect.h"
 #include "tagproperty.h"
 #include "tfindformdialog.h"
@@ -365,22 +366,15 @@ void TMoneyIntoOutForm::pickCar()
 
 void TMoneyIntoOutForm::pickDept()
 {
-    if (!Query->isEditing() || !RunPicker(*m_deptPicker) || !Query->isEditing())
-        return;
-    Query->fieldByName(QStringLiteral("COMPANY_ID")).setAsText(m_deptPicker->SelectedId);
-    Query->fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(m_deptPicker->SelectedName);
-    DBComboEditEmployee->setFocus();
+    if (Query->isEditing() && RunPicker(*m_deptPicker)
+        && TakeChosenNode(*Query, *m_deptPicker, QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME")))
+        DBComboEditEmployee->setFocus();
 }
 
 void TMoneyIntoOutForm::pickEmployee()
 {
-    if (!Query->isEditing() || !RunPicker(*m_employeePicker) || !Query->isEditing())
-        return;
-    TQXQuery *list = m_employeePicker->listQuery();
-    if (!list->isActive() || list->isEmpty())
-        return;
-    Query->fieldByName(QStringLiteral("EMPLOYEE_NAME")).setAsText(list->fieldByName(QStringLiteral("EMPLOYEE_NAME")).asText());
-    DBEditNote->setFocus();
+    if (Query->isEditing() && RunPicker(*m_employeePicker) && TakeChosenEmployee(*Query, *m_employeePicker))
+        DBEditNote->setFocus();
 }
 
 int TMoneyIntoOutForm::FindPopup(QString &value, QString &result, const QString &fieldName)

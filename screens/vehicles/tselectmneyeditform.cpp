@@ -13,6 +13,7 @@
 #include "moneycents.h"
 #include "moneyentries.h"
 #include "recordcommands.h"
+#include "recordpicks.h"
 #include "settingsstore.h"
 #include "sqldialect.h"
 #include "tablestatements.h"
@@ -325,31 +326,22 @@ bool TSelectMneyEditForm::pickName()
 
 void TSelectMneyEditForm::pickMoneyType()
 {
-    if (!MoneyTypePicker || !RunPicker(*MoneyTypePicker) || !Query->isEditing())
-        return;
-    Query->fieldByName(QStringLiteral("MONEY_TYPE_ID")).setAsText(MoneyTypePicker->SelectedId);
-    Query->fieldByName(QStringLiteral("MONEY_TYPE_NAME")).setAsText(MoneyTypePicker->SelectedName);
-    QXEdit1->setFocus();
+    if (MoneyTypePicker && RunPicker(*MoneyTypePicker)
+        && TakeChosenNode(*Query, *MoneyTypePicker, QStringLiteral("MONEY_TYPE_ID"), QStringLiteral("MONEY_TYPE_NAME")))
+        QXEdit1->setFocus();
 }
 
 void TSelectMneyEditForm::pickDept()
 {
-    if (!DeptPicker || !RunPicker(*DeptPicker) || !Query->isEditing())
-        return;
-    Query->fieldByName(QStringLiteral("COMPANY_ID")).setAsText(DeptPicker->SelectedId);
-    Query->fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(DeptPicker->SelectedName);
-    EmployeeBox->setFocus();
+    if (DeptPicker && RunPicker(*DeptPicker)
+        && TakeChosenNode(*Query, *DeptPicker, QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME")))
+        EmployeeBox->setFocus();
 }
 
 void TSelectMneyEditForm::pickEmployee()
 {
-    if (!EmployeePicker || !RunPicker(*EmployeePicker) || !Query->isEditing())
-        return;
-    TQXQuery *list = EmployeePicker->listQuery();
-    if (!list->isActive() || list->isEmpty())
-        return;
-    Query->fieldByName(QStringLiteral("EMPLOYEE_NAME")).setAsText(list->fieldByName(QStringLiteral("EMPLOYEE_NAME")).asText());
-    NoteBox->setFocus();
+    if (EmployeePicker && RunPicker(*EmployeePicker) && TakeChosenEmployee(*Query, *EmployeePicker))
+        NoteBox->setFocus();
 }
 
 void TSelectMneyEditForm::FormShow()

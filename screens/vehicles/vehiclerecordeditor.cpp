@@ -5,6 +5,7 @@
 #include "findpopups.h"
 #include "messageservice.h"
 #include "recordcommands.h"
+#include "recordpicks.h"
 #include "sqldialect.h"
 #include "tagproperty.h"
 #include "tqxdbcomboedit.h"
@@ -143,22 +144,14 @@ bool VehicleRecordEditor::pickList(TQXDBComboEdit *box, const char *field, const
 bool VehicleRecordEditor::pickDept()
 {
     TSelectDeptForm &picker = *DeptPicker();
-    if (!RunPicker(picker) || !editing())
-        return false;
-    m_records.fieldByName(QStringLiteral("COMPANY_ID")).setAsText(picker.SelectedId);
-    m_records.fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(picker.SelectedName);
-    return true;
+    return RunPicker(picker) && TakeChosenNode(m_records, picker, QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
 }
 
 bool VehicleRecordEditor::pickEmployee(bool setsDept)
 {
     TSelectEmployeeForm &picker = *EmployeePicker();
-    if (!RunPicker(picker) || !editing())
+    if (!RunPicker(picker) || !TakeChosenEmployee(m_records, picker))
         return false;
-    TQXQuery *list = picker.listQuery();
-    if (!list->isActive() || list->isEmpty())
-        return false;
-    m_records.fieldByName(QStringLiteral("EMPLOYEE_NAME")).setAsText(list->fieldByName(QStringLiteral("EMPLOYEE_NAME")).asText());
     if (setsDept) {
         m_records.fieldByName(QStringLiteral("COMPANY_ID")).setAsText(picker.SelectedDeptId);
         m_records.fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(picker.SelectedDeptName);
