@@ -346,16 +346,7 @@ void TSelectMneyEditForm::pickEmployee()
 
 void TSelectMneyEditForm::FormShow()
 {
-    Query->InsertData = {
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"), .Value = App().UserName,
-                    .Kind = QStringLiteral("A")},
-        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
-        TInsertData::workingDate(QStringLiteral("MONEY_DATE"), QStringLiteral("帐款日期")),
-        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = Unverified,
-                    .Kind = QStringLiteral("A")},
-        TInsertData{.FieldName = QStringLiteral("MONEY_RECORD_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
-                    .Kind = QStringLiteral("T"), .Prefix = m_setup.prefix},
-    };
+    Query->InsertData = MoneyEntries::BookNewRecordData(m_setup.prefix);
     Query->EditData = {TEditData{QStringLiteral("EDIT_NAME"), App().UserName}, TEditData::workingDate(QStringLiteral("EDIT_DATE"))};
     TQXAppPopForm::FormShow();
     RecordCommands::Run(this, [this] { showHeader(); });
