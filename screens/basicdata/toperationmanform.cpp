@@ -1,6 +1,7 @@
 #include "toperationmanform.h"
 
 #include "appvalues.h"
+#include "boundcontrols.h"
 #include "captiongrid.h"
 #include "datepicking.h"
 #include "dbhelpers.h"
@@ -41,14 +42,6 @@ const QStringList EmployeeColumns{
     "EMPLOYEE_ACCOUNT_NUMBER", "EMPLOYEE_DRIVER_ID", "EMPLOYEE_DRIVER_DATE",    "EMPLOYEE_DRIVER_LIMIT",
     "EMPLOYEE_DRIVER_TYPE", "EMPLOYEE_DRIVER_CIRCS", "NOTE",                   "CREATE_NAME",
     "CREATE_DATE",         "EDIT_NAME",             "EDIT_DATE"};
-
-template <class Control>
-Control *bound(TQXDataSource *source, const QString &field, const char *name, QWidget *parent)
-{
-    auto *control = new Control(source, field, parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
 
 } // namespace
 
@@ -122,21 +115,19 @@ void TOperationManForm::layOut()
     details->setObjectName(QStringLiteral("DetailBox"));
     CaptionGrid grid(details, 4);
     const auto edit = [&](const char *name, const char *field, const char *caption, int maxLength) {
-        auto *box = bound<TQXDBEdit>(DS, QLatin1String(field), name, details);
+        auto *box = Bound<TQXDBEdit>(DS, QLatin1String(field), name, details);
         box->setMaxLength(maxLength);
         grid.place(QString::fromUtf8(caption), box);
         return box;
     };
     const auto comboEdit = [&](const char *name, const char *field, const char *caption, int maxLength) {
-        auto *box = bound<TQXDBComboEdit>(DS, QLatin1String(field), name, details);
-        box->setMaxLength(maxLength);
-        box->setButtonWidth(19);
+        auto *box = BoundPickerBox(DS, QLatin1String(field), QLatin1String(name), details, maxLength);
         grid.place(QString::fromUtf8(caption), box);
         return box;
     };
     DBEditEmployeeId = edit("DBEditEmployeeId", "EMPLOYEE_ID", "员工编号", 13);
     DBEditName = edit("DBEditName", "EMPLOYEE_NAME", "员工姓名", 20);
-    DBComboBoxSex = bound<TQXDBComboBox>(DS, QStringLiteral("EMPLOYEE_SEX"), "DBComboBoxSex", details);
+    DBComboBoxSex = Bound<TQXDBComboBox>(DS, QStringLiteral("EMPLOYEE_SEX"), "DBComboBoxSex", details);
     DBComboBoxSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
     grid.place(QStringLiteral("员工性别"), DBComboBoxSex);
     DBComboEditBirthday = comboEdit("DBComboEditBirthday", "EMPLOYEE_BIRTHDAY", "出生日期", 10);
@@ -279,11 +270,8 @@ bool TOperationManForm::pickDate(TQXDBComboEdit *edit, QWidget *next)
 {
     if (!Query->isEditing())
         return false;
-    const QDate workingDate = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    const QString chosen = PickDate(edit->text(), workingDate.isValid() ? workingDate : QDate::currentDate());
-    if (chosen.isEmpty())
+    if (!PickDateInto(*Query, edit->dataField(), edit->text()))
         return false;
-    Query->fieldByName(edit->dataField()).setAsText(chosen);
     next->setFocus();
     return true;
 }

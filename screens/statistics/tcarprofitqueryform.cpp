@@ -38,9 +38,7 @@ TCarProfitQueryForm::TCarProfitQueryForm(QWidget *owner)
       DateTo(newDateEdit(QStringLiteral("DateTo"), QStringLiteral("截止日期"), this))
 {
     // This year up to today until the user gives another range.
-    QDate today = QDate::fromString(App().TodayText, Qt::ISODate);
-    if (!today.isValid())
-        today = QDate::currentDate();
+    const QDate today = WorkingDate();
     m_from = QDate(today.year(), 1, 1);
     m_to = today;
     DateFrom->setDate(m_from);

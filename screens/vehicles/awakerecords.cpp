@@ -1,6 +1,7 @@
 #include "awakerecords.h"
 
 #include "appvalues.h"
+#include "boundcontrols.h"
 #include "captiongrid.h"
 #include "cellattrdelegate.h"
 #include "cjkfont.h"
@@ -39,22 +40,9 @@ TFieldsData field(const char *name, const char *caption, const char *kind, bool 
                        .DataKind = QLatin1String(kind), .FindKind = QLatin1String(findKind), .Required = required};
 }
 
-template <class Control>
-Control *bound(TQXDataSource *source, const char *fieldName, const char *name, QWidget *parent)
-{
-    auto *control = new Control(source, QLatin1String(fieldName), parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
 bool pickDate(TQXQuery &query, const Boxes &boxes)
 {
-    const QDate workingDate = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    const QString chosen = PickDate(boxes.DateBox->text(), workingDate.isValid() ? workingDate : QDate::currentDate());
-    if (chosen.isEmpty() || !query.isEditing())
-        return false;
-    query.fieldByName(QStringLiteral("AWAKE_DATE")).setAsText(chosen);
-    return true;
+    return PickDateInto(query, QStringLiteral("AWAKE_DATE"), boxes.DateBox->text());
 }
 
 // A value list picker over `table`, created for each use; true when a value was set.
@@ -137,20 +125,20 @@ Boxes Build(TQXDataSource *source, QWidget *panel)
 {
     Boxes boxes;
     CaptionGrid grid(panel, 2, QMargins(4, 2, 4, 2), -1);
-    boxes.DateBox = bound<TQXDBComboEdit>(source, "AWAKE_DATE", "DateBox", panel);
+    boxes.DateBox = Bound<TQXDBComboEdit>(source, "AWAKE_DATE", "DateBox", panel);
     boxes.DateBox->setEditType(etDate);
     boxes.DateBox->setMaxLength(10);
     grid.place(QStringLiteral("提醒日期"), boxes.DateBox);
-    boxes.NameBox = bound<TQXDBComboEdit>(source, "AWAKE_NAME", "NameBox", panel);
+    boxes.NameBox = Bound<TQXDBComboEdit>(source, "AWAKE_NAME", "NameBox", panel);
     SetTag(boxes.NameBox, 2);
     grid.place(QStringLiteral("提醒内容"), boxes.NameBox);
-    boxes.EmployeeBox = bound<TQXDBComboEdit>(source, "AWAKE_EMPLOYEE_NAME", "EmployeeBox", panel);
+    boxes.EmployeeBox = Bound<TQXDBComboEdit>(source, "AWAKE_EMPLOYEE_NAME", "EmployeeBox", panel);
     boxes.EmployeeBox->setMaxLength(20);
     grid.place(QStringLiteral("提醒人员"), boxes.EmployeeBox);
-    boxes.ResultBox = bound<TQXDBComboEdit>(source, "AWAKE_RESULT", "ResultBox", panel);
+    boxes.ResultBox = Bound<TQXDBComboEdit>(source, "AWAKE_RESULT", "ResultBox", panel);
     SetTag(boxes.ResultBox, 2);
     grid.place(QStringLiteral("处理结果"), boxes.ResultBox);
-    boxes.NoteBox = bound<TQXDBEdit>(source, "NOTE", "NoteBox", panel);
+    boxes.NoteBox = Bound<TQXDBEdit>(source, "NOTE", "NoteBox", panel);
     boxes.NoteBox->setMaxLength(180);
     grid.place(QStringLiteral("备注"), boxes.NoteBox, 2);
     for (TQXDBComboEdit *box : {boxes.DateBox, boxes.NameBox, boxes.EmployeeBox, boxes.ResultBox})

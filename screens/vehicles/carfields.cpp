@@ -1,6 +1,7 @@
 #include "carfields.h"
 
 #include "appvalues.h"
+#include "boundcontrols.h"
 #include "captiongrid.h"
 #include "tablestatements.h"
 #include "tagproperty.h"
@@ -163,13 +164,7 @@ Boxes Build(TQXDataSource *source, QWidget *parent, bool editable)
     const auto chosen = [&](const char *name, const char *field, int maxLength, bool typed) -> QWidget * {
         if (!editable)
             return edit(name, field, maxLength);
-        auto *box = new TQXDBComboEdit(source, QLatin1String(field), parent);
-        box->setObjectName(QLatin1String(name));
-        box->setMaxLength(maxLength);
-        box->setButtonWidth(19);
-        if (!typed)
-            SetTag(box, 2);
-        return box;
+        return BoundPickerBox(source, QLatin1String(field), QLatin1String(name), parent, maxLength, typed);
     };
 
     boxes.OrderId = edit("DBEditOrderId", "CAR_ORDER_ID", 10);

@@ -196,12 +196,7 @@ bool CarFilesPage::pickSaveDate()
 {
     if (!m_query->isEditing())
         return false;
-    const QDate workingDate = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    const QString chosen = PickDate(DBComboEditDate->text(), workingDate.isValid() ? workingDate : QDate::currentDate());
-    if (chosen.isEmpty())
-        return false;
-    m_query->fieldByName(QStringLiteral("SAVE_DATE")).setAsText(chosen);
-    return true;
+    return PickDateInto(*m_query, QStringLiteral("SAVE_DATE"), DBComboEditDate->text());
 }
 
 // ---- List ------------------------------------------------------------------------------------

@@ -253,10 +253,5 @@ bool CarVehiclePage::chooseBuyDate()
 {
     if (!editing())
         return false;
-    const QDate workingDate = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    const QString chosen = PickDate(comboOf(Fields.BuyDate)->text(), workingDate.isValid() ? workingDate : QDate::currentDate());
-    if (chosen.isEmpty())
-        return false;
-    m_screen.Query->fieldByName(QStringLiteral("CAR_BUY_DATE")).setAsText(chosen);
-    return true;
+    return PickDateInto(*m_screen.Query, QStringLiteral("CAR_BUY_DATE"), comboOf(Fields.BuyDate)->text());
 }

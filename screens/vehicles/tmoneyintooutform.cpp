@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "appvalues.h"
+#include "boundcontrols.h"
 #include "captiongrid.h"
 #include "datepicking.h"
 #include "dbhelpers.h"
@@ -62,20 +63,6 @@ const struct
      "该帐款是车辆工作任务的费用,不能在这里修改,请到车辆工作任务管理窗口修改该项费用",
      "该帐款是车辆工作任务的费用,要删除该记录,请到车辆工作任务管理窗口删除该收费记录"},
 };
-
-template <class Control>
-Control *bound(TQXDataSource *source, const char *field, const char *name, QWidget *parent)
-{
-    auto *control = new Control(source, QLatin1String(field), parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
-QDate workingDate()
-{
-    const QDate date = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? date : QDate::currentDate();
-}
 
 } // namespace
 
@@ -190,23 +177,23 @@ void TMoneyIntoOutForm::layOut()
     auto *fields = new QWidget(Panel1);
     fields->setObjectName(QStringLiteral("FieldsPanel"));
     CaptionGrid grid(fields, 3, QMargins(4, 2, 4, 2));
-    DBComboEditDate = bound<TQXDBComboEdit>(DS, "MONEY_DATE", "DBComboEditDate", fields);
+    DBComboEditDate = Bound<TQXDBComboEdit>(DS, "MONEY_DATE", "DBComboEditDate", fields);
     DBComboEditDate->setEditType(etDate);
     DBComboEditDate->setMaxLength(10);
     grid.place(QStringLiteral("帐款日期"), DBComboEditDate);
-    DBComboEditName = bound<TQXDBComboEdit>(DS, "MONEY_NAME", "DBComboEditName", fields);
+    DBComboEditName = Bound<TQXDBComboEdit>(DS, "MONEY_NAME", "DBComboEditName", fields);
     DBComboEditName->setMaxLength(60);
     grid.place(QStringLiteral("帐款名称"), DBComboEditName);
-    DBEditNote = bound<TQXDBEdit>(DS, "NOTE", "DBEditNote", fields);
+    DBEditNote = Bound<TQXDBEdit>(DS, "NOTE", "DBEditNote", fields);
     DBEditNote->setMaxLength(160);
     grid.place(QStringLiteral("备注"), DBEditNote);
-    DBComboBoxType = bound<TQXDBComboBox>(DS, "MONEY_TYPE", "DBComboBoxType", fields);
+    DBComboBoxType = Bound<TQXDBComboBox>(DS, "MONEY_TYPE", "DBComboBoxType", fields);
     DBComboBoxType->addItems({QStringLiteral("收入"), Expenditure});
     grid.place(QStringLiteral("收支类别"), DBComboBoxType);
-    DBComboEditCar = bound<TQXDBComboEdit>(DS, "CAR_ID", "DBComboEditCar", fields);
+    DBComboEditCar = Bound<TQXDBComboEdit>(DS, "CAR_ID", "DBComboEditCar", fields);
     DBComboEditCar->setMaxLength(10);
     grid.place(QStringLiteral("车辆牌号"), DBComboEditCar);
-    DBEditMoneyId = bound<TQXDBEdit>(DS, "MONEY_ID", "DBEditMoneyId", fields);
+    DBEditMoneyId = Bound<TQXDBEdit>(DS, "MONEY_ID", "DBEditMoneyId", fields);
     DBEditMoneyId->setMaxLength(26);
     grid.place(QStringLiteral("票据编号"), DBEditMoneyId);
     QXEdit1 = new TQXEdit(fields);
@@ -215,14 +202,14 @@ void TMoneyIntoOutForm::layOut()
     QXEdit1->setMaxLength(15);
     QXEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid.place(QStringLiteral("帐款金额"), QXEdit1);
-    DBComboEditCompany = bound<TQXDBComboEdit>(DS, "COMPANY_NAME", "DBComboEditCompany", fields);
+    DBComboEditCompany = Bound<TQXDBComboEdit>(DS, "COMPANY_NAME", "DBComboEditCompany", fields);
     SetTag(DBComboEditCompany, 2);
     grid.place(QStringLiteral("部门名称"), DBComboEditCompany);
-    DBComboEditEmployee = bound<TQXDBComboEdit>(DS, "EMPLOYEE_NAME", "DBComboEditEmployee", fields);
+    DBComboEditEmployee = Bound<TQXDBComboEdit>(DS, "EMPLOYEE_NAME", "DBComboEditEmployee", fields);
     DBComboEditEmployee->setMaxLength(20);
     grid.place(QStringLiteral("经办人员"), DBComboEditEmployee);
     // The category is the tree's (on add) or the move's: never typed, out of the tab order.
-    DBComboEditMoneyType = bound<TQXDBComboEdit>(DS, "MONEY_TYPE_NAME", "DBComboEditMoneyType", fields);
+    DBComboEditMoneyType = Bound<TQXDBComboEdit>(DS, "MONEY_TYPE_NAME", "DBComboEditMoneyType", fields);
     SetTag(DBComboEditMoneyType, 2);
     DBComboEditMoneyType->setFocusPolicy(Qt::NoFocus);
     DBComboEditMoneyType->hide();
@@ -309,11 +296,7 @@ bool TMoneyIntoOutForm::pickDate()
 {
     if (!Query->isEditing())
         return false;
-    const QString chosen = PickDate(DBComboEditDate->text(), workingDate());
-    if (chosen.isEmpty())
-        return false;
-    Query->fieldByName(QStringLiteral("MONEY_DATE")).setAsText(chosen);
-    return true;
+    return PickDateInto(*Query, QStringLiteral("MONEY_DATE"), DBComboEditDate->text());
 }
 
 bool TMoneyIntoOutForm::pickName()

@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "appvalues.h"
+#include "boundcontrols.h"
 #include "captiongrid.h"
 #include "datagridview.h"
 #include "datepicking.h"
@@ -48,14 +49,6 @@ const QString ServedRecordGone = QStringLiteral("该记录已被其它用户删�
 QString centsSum(const QString &column)
 {
     return QStringLiteral("COALESCE(SUM(ROUND(") + column + QStringLiteral(" * 100)),0)");
-}
-
-template <class Control>
-Control *bound(TQXDataSource *source, const char *field, const char *name, QWidget *parent)
-{
-    auto *control = new Control(source, QLatin1String(field), parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
 }
 
 } // namespace
@@ -206,17 +199,17 @@ void TSelectMneyEditForm::layOut()
     // The boxes are created in the order Enter and Tab move through them.
     auto *fields = new QWidget(Panel1);
     CaptionGrid grid(fields, 3, QMargins(4, 0, 4, 0), -1);
-    DateBox = bound<TQXDBComboEdit>(DS, "MONEY_DATE", "DateBox", fields);
+    DateBox = Bound<TQXDBComboEdit>(DS, "MONEY_DATE", "DateBox", fields);
     DateBox->setEditType(etDate);
     DateBox->setMaxLength(10);
     grid.place(QStringLiteral("帐款日期"), DateBox);
-    TypeBox = bound<TQXDBComboBox>(DS, "MONEY_TYPE", "TypeBox", fields);
+    TypeBox = Bound<TQXDBComboBox>(DS, "MONEY_TYPE", "TypeBox", fields);
     TypeBox->addItems({QStringLiteral("收入"), Expenditure});
     grid.place(QStringLiteral("收支类别"), TypeBox);
-    NameBox = bound<TQXDBComboEdit>(DS, "MONEY_NAME", "NameBox", fields);
+    NameBox = Bound<TQXDBComboEdit>(DS, "MONEY_NAME", "NameBox", fields);
     SetTag(NameBox, 2);
     grid.place(QStringLiteral("帐款名称"), NameBox);
-    MoneyTypeBox = bound<TQXDBComboEdit>(DS, "MONEY_TYPE_NAME", "MoneyTypeBox", fields);
+    MoneyTypeBox = Bound<TQXDBComboEdit>(DS, "MONEY_TYPE_NAME", "MoneyTypeBox", fields);
     SetTag(MoneyTypeBox, 2);
     MoneyTypeBox->setFocusPolicy(Qt::ClickFocus);
     grid.place(QStringLiteral("帐款类别"), MoneyTypeBox);
@@ -226,15 +219,15 @@ void TSelectMneyEditForm::layOut()
     QXEdit1->setMaxLength(12);
     QXEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid.place(QStringLiteral("帐款金额"), QXEdit1);
-    VoucherBox = bound<TQXDBEdit>(DS, "MONEY_ID", "VoucherBox", fields);
+    VoucherBox = Bound<TQXDBEdit>(DS, "MONEY_ID", "VoucherBox", fields);
     VoucherBox->setMaxLength(26);
     grid.place(QStringLiteral("票据编号"), VoucherBox);
-    DeptBox = bound<TQXDBComboEdit>(DS, "COMPANY_NAME", "DeptBox", fields);
+    DeptBox = Bound<TQXDBComboEdit>(DS, "COMPANY_NAME", "DeptBox", fields);
     grid.place(QStringLiteral("部门名称"), DeptBox);
-    EmployeeBox = bound<TQXDBComboEdit>(DS, "EMPLOYEE_NAME", "EmployeeBox", fields);
+    EmployeeBox = Bound<TQXDBComboEdit>(DS, "EMPLOYEE_NAME", "EmployeeBox", fields);
     SetTag(EmployeeBox, 2);
     grid.place(QStringLiteral("经办人员"), EmployeeBox);
-    NoteBox = bound<TQXDBEdit>(DS, "NOTE", "NoteBox", fields);
+    NoteBox = Bound<TQXDBEdit>(DS, "NOTE", "NoteBox", fields);
     NoteBox->setMaxLength(160);
     grid.place(QStringLiteral("备注"), NoteBox);
     for (TQXDBComboEdit *box : {DateBox, NameBox, MoneyTypeBox, DeptBox, EmployeeBox})
@@ -304,12 +297,7 @@ void TSelectMneyEditForm::setUpPickers()
 
 bool TSelectMneyEditForm::pickDate()
 {
-    const QDate workingDate = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    const QString chosen = PickDate(DateBox->text(), workingDate.isValid() ? workingDate : QDate::currentDate());
-    if (chosen.isEmpty())
-        return false;
-    Query->fieldByName(QStringLiteral("MONEY_DATE")).setAsText(chosen);
-    return true;
+    return PickDateInto(*Query, QStringLiteral("MONEY_DATE"), DateBox->text());
 }
 
 bool TSelectMneyEditForm::pickName()

@@ -1,6 +1,7 @@
 #include "vehiclerecordeditor.h"
 
 #include "appvalues.h"
+#include "boundcontrols.h"
 #include "datepicking.h"
 #include "findpopups.h"
 #include "messageservice.h"
@@ -53,13 +54,7 @@ TQXDBEdit *VehicleRecordEditor::Edit(const char *name, const char *field, int ma
 
 TQXDBComboEdit *VehicleRecordEditor::Combo(const char *name, const char *field, int maxLength, bool typed, QWidget *parent)
 {
-    auto *box = new TQXDBComboEdit(m_source, QLatin1String(field), parent);
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(maxLength);
-    box->setButtonWidth(19);
-    if (!typed)
-        SetTag(box, 2);
-    return box;
+    return BoundPickerBox(m_source, QLatin1String(field), QLatin1String(name), parent, maxLength, typed);
 }
 
 TQXDBEdit *VehicleRecordEditor::Number(const char *name, const char *field, int maxLength, bool readOnly, QWidget *parent)
@@ -119,12 +114,7 @@ bool VehicleRecordEditor::pickDate(TQXDBComboEdit *box, const char *field)
 {
     if (!editing())
         return false;
-    const QDate workingDate = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    const QString chosen = PickDate(box->text(), workingDate.isValid() ? workingDate : QDate::currentDate());
-    if (chosen.isEmpty())
-        return false;
-    m_records.fieldByName(QLatin1String(field)).setAsText(chosen);
-    return true;
+    return PickDateInto(m_records, QLatin1String(field), box->text());
 }
 
 bool VehicleRecordEditor::pickList(TQXDBComboEdit *box, const char *field, const char *caption, const char *table)
