@@ -1,6 +1,8 @@
 #include "boundcontrols.h"
 
+#include "recordcommands.h"
 #include "tagproperty.h"
+#include "tqxdataset.h"
 #include "tqxdbcomboedit.h"
 
 TQXDBComboEdit *BoundPickerBox(TQXDataSource *source, const QString &field, const QString &name, QWidget *parent,
@@ -13,4 +15,13 @@ TQXDBComboEdit *BoundPickerBox(TQXDataSource *source, const QString &field, cons
     if (!typed)
         SetTag(box, 2);
     return box;
+}
+
+void PickOnEmptyEnter(TQXDBComboEdit *box, const TQXDataset &records, QWidget *owner, const std::function<bool()> &pick)
+{
+    box->OnSelect = [box, &records, owner, pick](bool &keepFocus) {
+        keepFocus = false;
+        if (records.isEditing() && box->text().trimmed().isEmpty())
+            RecordCommands::Run(owner, [&] { keepFocus = !pick(); });
+    };
 }

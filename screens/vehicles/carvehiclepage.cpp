@@ -1,6 +1,7 @@
 #include "carvehiclepage.h"
 
 #include "appvalues.h"
+#include "boundcontrols.h"
 #include "databaseengine.h"
 #include "programrights.h"
 #include "datepicking.h"
@@ -170,22 +171,14 @@ void CarVehiclePage::hookPickers()
     onButton(Fields.Company, &CarVehiclePage::pickDept);
     onButton(Fields.CarType, &CarVehiclePage::pickCarType);
     onButton(Fields.BuyDate, &CarVehiclePage::pickBuyDate);
-    // Enter in an empty status or date box opens its picker; otherwise the focus moves on.
-    const auto onEmptyEnter = [this](QWidget *box, bool (CarVehiclePage::*pick)()) {
-        comboOf(box)->OnSelect = [this, box, pick](bool &keepFocus) {
-            keepFocus = false;
-            if (editing() && comboOf(box)->text().trimmed().isEmpty())
-                RecordCommands::Run(&m_screen, [&] { keepFocus = (this->*pick)(); });
-        };
-    };
-    onEmptyEnter(Fields.Status, &CarVehiclePage::pickStatus);
-    comboOf(Fields.BuyDate)->OnSelect = [this](bool &keepFocus) {
+    // Enter in an empty status or date box opens its picker; otherwise the focus moves on. The
+    // status picker moves the focus itself when it chose.
+    comboOf(Fields.Status)->OnSelect = [this](bool &keepFocus) {
         keepFocus = false;
-        if (!editing() || !comboOf(Fields.BuyDate)->text().trimmed().isEmpty())
-            return;
-        // A date chosen lets the focus move on; a cancelled calendar keeps it.
-        RecordCommands::Run(&m_screen, [&] { keepFocus = !chooseBuyDate(); });
+        if (editing() && comboOf(Fields.Status)->text().trimmed().isEmpty())
+            RecordCommands::Run(&m_screen, [&] { keepFocus = pickStatus(); });
     };
+    PickOnEmptyEnter(comboOf(Fields.BuyDate), *m_screen.Query, &m_screen, [this] { return chooseBuyDate(); });
 }
 
 bool CarVehiclePage::pickStatus()

@@ -270,18 +270,8 @@ void TMoneyIntoOutForm::setUpPickers()
     onButton(DBComboEditEmployee, [this] { pickEmployee(); });
 
     // Enter in an empty date or name box opens its picker; otherwise the focus moves on.
-    DBComboEditDate->OnSelect = [this](bool &keepFocus) {
-        keepFocus = false;
-        if (!Query->isEditing() || !DBComboEditDate->text().trimmed().isEmpty())
-            return;
-        RunCommand([&] { keepFocus = !pickDate(); });
-    };
-    DBComboEditName->OnSelect = [this](bool &keepFocus) {
-        keepFocus = false;
-        if (!Query->isEditing() || !DBComboEditName->text().trimmed().isEmpty())
-            return;
-        RunCommand([&] { keepFocus = !pickName(); });
-    };
+    PickOnEmptyEnter(DBComboEditDate, *Query, this, [this] { return pickDate(); });
+    PickOnEmptyEnter(DBComboEditName, *Query, this, [this] { return pickName(); });
     DBComboEditCar->OnSelect = [this](bool &keepFocus) {
         keepFocus = false;
         if (!Query->isEditing())

@@ -103,11 +103,7 @@ void VehicleRecordEditor::onEmptyEnter(TQXDBComboEdit *box, const std::function<
 {
     if (!box)
         return;
-    box->OnSelect = [this, box, pick](bool &keepFocus) {
-        keepFocus = false;
-        if (editing() && box->text().trimmed().isEmpty())
-            RecordCommands::Run(m_window, [&] { keepFocus = !pick(); });
-    };
+    PickOnEmptyEnter(box, m_records, m_window, pick);
 }
 
 bool VehicleRecordEditor::pickDate(TQXDBComboEdit *box, const char *field)
