@@ -123,4 +123,21 @@ void CheckAmountBox(QLineEdit *amountBox)
     throw AbortError();
 }
 
+void StoreTypedAmount(const TQXQuery &entries, const QLineEdit &amountBox)
+{
+    const QString amount = MoneyCents::parse(amountBox.text())->text();
+    const bool out = entries.fieldByName(QStringLiteral("MONEY_TYPE")).asText() == Expenditure;
+    entries.fieldByName(QStringLiteral("MONEY_INTO_NUMBER")).setAsText(out ? QString() : amount);
+    entries.fieldByName(QStringLiteral("MONEY_OUT_NUMBER")).setAsText(out ? amount : QString());
+}
+
+void ShowEntryAmount(QLineEdit &amountBox, TQXQuery &entries)
+{
+    if (!entries.isActive() || entries.isEmpty() || entries.state() == TQXDataset::State::Insert) {
+        amountBox.clear();
+        return;
+    }
+    amountBox.setText(entries.fieldByName(QStringLiteral("MONEY_NUMBER")).asText());
+}
+
 } // namespace MoneyEntries

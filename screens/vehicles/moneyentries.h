@@ -35,5 +35,10 @@ TInsertDataArray BookNewRecordData(const QString &prefix = QStringLiteral("M"));
 // with at most two decimals; otherwise the warning is shown, the box takes the focus and
 // the save ends (AbortError).
 void CheckAmountBox(QLineEdit *amountBox);
+// Before a save: the amount typed in `amountBox` (checked) goes to the entry's income or
+// expenditure column by its MONEY_TYPE; the other column is emptied.
+void StoreTypedAmount(const TQXQuery &entries, const QLineEdit &amountBox);
+// `amountBox` shows the current entry's amount (MONEY_NUMBER); empty for a new entry or none.
+void ShowEntryAmount(QLineEdit &amountBox, TQXQuery &entries);
 
 } // namespace MoneyEntries

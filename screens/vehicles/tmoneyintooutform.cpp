@@ -155,10 +155,7 @@ void TMoneyIntoOutForm::setUpQuery()
             return;
         if (Query->fieldByName(QStringLiteral("CAR_ID")).asText().trimmed().isEmpty())
             Query->fieldByName(QStringLiteral("CAR_RECORD_ID")).setAsText(QString());
-        const QString amount = MoneyCents::parse(QXEdit1->text())->text();
-        const bool out = Query->fieldByName(QStringLiteral("MONEY_TYPE")).asText() == Expenditure;
-        Query->fieldByName(QStringLiteral("MONEY_INTO_NUMBER")).setAsText(out ? QString() : amount);
-        Query->fieldByName(QStringLiteral("MONEY_OUT_NUMBER")).setAsText(out ? amount : QString());
+        StoreTypedAmount(*Query, *QXEdit1);
     };
     // Asked again inside the delete's transaction, where the answer cannot change before the
     // delete commits.
@@ -370,11 +367,7 @@ void TMoneyIntoOutForm::FormShow()
 
 void TMoneyIntoOutForm::showAmount()
 {
-    if (!Query->isActive() || Query->isEmpty() || Query->state() == TQXDataset::State::Insert) {
-        QXEdit1->clear();
-        return;
-    }
-    QXEdit1->setText(Query->fieldByName(QStringLiteral("MONEY_NUMBER")).asText());
+    ShowEntryAmount(*QXEdit1, *Query);
 }
 
 void TMoneyIntoOutForm::QueryAfterInsert()

@@ -173,10 +173,7 @@ void TSelectMneyEditForm::setUpQuery()
         if (Query->NoCheck)
             return;
         checkServedRecordExists();
-        const QString amount = MoneyCents::parse(QXEdit1->text())->text();
-        const bool out = Query->fieldByName(QStringLiteral("MONEY_TYPE")).asText() == Expenditure;
-        Query->fieldByName(QStringLiteral("MONEY_INTO_NUMBER")).setAsText(out ? QString() : amount);
-        Query->fieldByName(QStringLiteral("MONEY_OUT_NUMBER")).setAsText(out ? amount : QString());
+        StoreTypedAmount(*Query, *QXEdit1);
     };
     q->AfterPost = [this] { showAmount(); };
     q->AfterCancel = [this] { showAmount(); };
@@ -380,11 +377,7 @@ void TSelectMneyEditForm::showHeader()
 
 void TSelectMneyEditForm::showAmount()
 {
-    if (!Query->isActive() || Query->isEmpty() || Query->state() == TQXDataset::State::Insert) {
-        QXEdit1->clear();
-        return;
-    }
-    QXEdit1->setText(Query->fieldByName(QStringLiteral("MONEY_NUMBER")).asText());
+    ShowEntryAmount(*QXEdit1, *Query);
 }
 
 void TSelectMneyEditForm::applyVerifyCaption()
