@@ -32,14 +32,6 @@ constexpr std::pair<int, int> Programs[] = {
     {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {4, 1}, {4, 2}, {4, 3},
 };
 
-// The date CREATE_DATE receives: the working date, or the machine date before the splash
-// screen has set it.
-QDate workingDate()
-{
-    const QDate today = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    return today.isValid() ? today : QDate::currentDate();
-}
-
 } // namespace
 
 TEnrolForm::TEnrolForm(QWidget *parent, HelpOpener helpOpener)
@@ -191,10 +183,11 @@ bool TEnrolForm::writeUser()
     DatabaseEngine &database = DatabaseEngine::byName(MainDatabaseName);
     const QString id = sqlText(text(m_userID));
     const QString name = sqlText(text(m_userName));
+    // CREATE_DATE: the working date, or the machine date before the splash screen has set it.
     const QString userInsert =
         QStringLiteral("INSERT INTO SYS_USER_TABLE(USE_PASSWORD,USE_ID,USE_NAME,SYS_USER,STOP_RIGHT,CREATE_NAME,CREATE_DATE) VALUES(")
         + sqlText(HashPassword(text(m_password))) + QLatin1Char(',') + id + QLatin1Char(',') + name
-        + QStringLiteral(",'是','有效',") + name + QLatin1Char(',') + database.dialect().date(workingDate()) + QLatin1Char(')');
+        + QStringLiteral(",'是','有效',") + name + QLatin1Char(',') + database.dialect().date(WorkingDate()) + QLatin1Char(')');
 
     DatabaseEngine::Transaction transaction(database);
     // Only the enrolled user's rights are replaced; other users keep theirs.

@@ -2,6 +2,7 @@
 
 #include "tsqltype.h"
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -37,3 +38,5 @@ AppValues &App();
 
 // The working date TodayText := today's local date, "yyyy-MM-dd".
 void RefreshWorkingDate();
+// The working date (TodayText); today's local date when TodayText holds no date.
+QDate WorkingDate();

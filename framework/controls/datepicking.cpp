@@ -1,8 +1,10 @@
 #include "datepicking.h"
 
+#include "appvalues.h"
 #include "databaseengine.h"
 #include "sqldialect.h"
 #include "tdateform.h"
+#include "tqxquery.h"
 
 #include <QApplication>
 
@@ -81,5 +83,14 @@ bool PickDayCondition(const QString &column, TSqlType type, QString *dateText, Q
         *dateText = DateFieldText(chosen);
     if (condition)
         *condition = DayConditionText(column, type, chosen, dialect);
+    return true;
+}
+
+bool PickDateInto(TQXQuery &query, const QString &field, const QString &text)
+{
+    const QString chosen = PickDate(text, WorkingDate());
+    if (chosen.isEmpty() || !query.isEditing())
+        return false;
+    query.fieldByName(field).setAsText(chosen);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "findpopups.h"
 
+#include "appvalues.h"
 #include "descendantcondition.h"
 #include "findcondition.h"
 #include "messageservice.h"
@@ -91,6 +92,13 @@ bool PickDeptForFind(TSelectDeptForm &picker, const QString &alias, QString &dis
     display = picker.SelectedName;
     result = condition;
     return true;
+}
+
+bool PickCompanyDeptForFind(TSelectDeptForm &picker, const QString &alias, QString &display, QString &result)
+{
+    picker.RootId = QStringLiteral("G001");
+    picker.RootName = App().CompanyName;
+    return PickDeptForFind(picker, alias, display, result);
 }
 
 const QList<FindLookupList> &FindLookupLists()

@@ -25,6 +25,9 @@ bool PickWorkTypeForFind(TSelectCategoryForm &picker, const QString &alias, QStr
 bool PickRepairTypeForFind(TSelectCategoryForm &picker, const QString &alias, QString &display, QString &result);
 bool PickMoneyTypeForFind(TSelectCategoryForm &picker, const QString &alias, QString &display, QString &result);
 bool PickDeptForFind(TSelectDeptForm &picker, const QString &alias, QString &display, QString &result);
+// The same over the whole company: the picker's root is the company ("G001", named as the
+// company is now).
+bool PickCompanyDeptForFind(TSelectDeptForm &picker, const QString &alias, QString &display, QString &result);
 
 // One look-up list of the find dialogs: a one-column table searched by the pop-up box's text.
 struct FindLookupList

@@ -87,12 +87,11 @@ void TQXTreeListForm::SetUpTree()
 {
     if (!m_treeHooked) {
         QXTreeView->DataBaseName = MainDatabaseName;
-        QXTreeView->OnExpanding = [this](QTreeWidgetItem *node) { QXTreeViewExpanding(node); };
         QXTreeView->OnChange = [this](QTreeWidgetItem *node) { QXTreeViewChange(node); };
-        QXTreeView->OnCollapsing = [this](QTreeWidgetItem *node) { QXTreeViewCollapsing(node); };
         QXTreeView->HookEvents();
         m_treeHooked = true;
     }
+    QXTreeView->ShowLevelsOf(Tree, LastCountedLevel);
     m_lastLoaded.clear();
     QXTreeView->ClearTree();
     QXTreeView->RootId = RootId;
@@ -105,17 +104,6 @@ void TQXTreeListForm::SetUpTree()
     m_selectedNode = QXTreeView->topLevelItem(0);
     m_selectedId = RootId;
     m_selectedName = RootCaption;
-}
-
-void TQXTreeListForm::QXTreeViewExpanding(QTreeWidgetItem *node)
-{
-    if (TQXTreeView::HoldsOnlyPlaceholder(node))
-        Tree.SetLevelStatements(*QXTreeView, TQXTreeView::Level(node), RootId, LastCountedLevel);
-}
-
-void TQXTreeListForm::QXTreeViewCollapsing(QTreeWidgetItem *node)
-{
-    QXTreeView->SetImageIndex(node, 0);
 }
 
 void TQXTreeListForm::QXTreeViewChange(QTreeWidgetItem *node)

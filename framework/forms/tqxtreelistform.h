@@ -177,9 +177,7 @@ protected:
     virtual TTreePickDialog *CreateMovePicker();
 
 private:
-    void QXTreeViewExpanding(QTreeWidgetItem *node);
     void QXTreeViewChange(QTreeWidgetItem *node);
-    void QXTreeViewCollapsing(QTreeWidgetItem *node);
     void Button_OtherClick();
     void OpeningSearch();
     // False after NoNodeMessage when `command` needs a node and none is selected.

@@ -5,6 +5,7 @@
 #include "messageservice.h"
 #include "sqldialect.h"
 #include "texthelpers.h"
+#include "treetable.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -47,6 +48,15 @@ void TQXTreeView::HookEvents()
     });
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { selectionChanged(current); });
+}
+
+void TQXTreeView::ShowLevelsOf(const TreeTable &table, int lastCountedLevel)
+{
+    OnExpanding = [this, &table, lastCountedLevel](QTreeWidgetItem *node) {
+        if (HoldsOnlyPlaceholder(node))
+            table.SetLevelStatements(*this, Level(node), RootId, lastCountedLevel);
+    };
+    OnCollapsing = [this](QTreeWidgetItem *node) { SetImageIndex(node, 0); };
 }
 
 void TQXTreeView::SetNodeSql(NodeSqlSet which, const QString &statement, int captionWidth,

@@ -4,6 +4,8 @@
 #include <QTreeWidget>
 #include <functional>
 
+class TreeTable;
+
 // A tree over a parent-link table, loaded one level at a time. Every node but the
 // placeholders carries a record {identifier, caption}. A node whose children are not
 // loaded yet holds one placeholder child (caption "temp", no record) that gives it an
@@ -51,6 +53,11 @@ public:
 
     // Starts the tree's own expanding, selection and collapsing handling (once).
     void HookEvents();
+    // The tree shows the nodes of `table` below RootId: a node's level statements are set when
+    // it is first expanded, child counts read down to `lastCountedLevel` (-1: every level),
+    // and a collapsed node shows the closed image. Sets OnExpanding and OnCollapsing; `table`
+    // must outlive the tree's use of it.
+    void ShowLevelsOf(const TreeTable &table, int lastCountedLevel);
     void SetNodeSql(NodeSqlSet which, const QString &statement, int captionWidth, const QString &captionSuffix,
                     const QString &kind, const QString &tail);
     // Empties both statement sets (the forms do this before setting a level's statements).

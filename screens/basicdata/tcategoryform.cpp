@@ -70,9 +70,8 @@ TCategoryForm::TCategoryForm(const TCategorySetup &setup, QWidget *owner)
 
     QXTreeView->setObjectName(QStringLiteral("QXTreeView"));
     QXTreeView->DataBaseName = MainDatabaseName;
-    QXTreeView->OnExpanding = [this](QTreeWidgetItem *node) { QXTreeViewExpanding(node); };
+    QXTreeView->ShowLevelsOf(*m_setup.table, m_setup.maxLevel - 1);
     QXTreeView->OnChange = [this](QTreeWidgetItem *node) { QXTreeViewChange(node); };
-    QXTreeView->OnCollapsing = [this](QTreeWidgetItem *node) { QXTreeViewCollapsing(node); };
     QXTreeView->HookEvents();
     QXTreeView->RootId = RootId;
     QXTreeView->RootCaption = setup.rootCaption.isEmpty() ? Word() : setup.rootCaption;
@@ -222,17 +221,6 @@ void TCategoryForm::FormShow()
 }
 
 // ---- Tree ------------------------------------------------------------------------------------
-
-void TCategoryForm::QXTreeViewExpanding(QTreeWidgetItem *node)
-{
-    if (TQXTreeView::HoldsOnlyPlaceholder(node))
-        m_setup.table->SetLevelStatements(*QXTreeView, TQXTreeView::Level(node), RootId, m_setup.maxLevel - 1);
-}
-
-void TCategoryForm::QXTreeViewCollapsing(QTreeWidgetItem *node)
-{
-    QXTreeView->SetImageIndex(node, 0);
-}
 
 void TCategoryForm::QXTreeViewChange(QTreeWidgetItem *node)
 {

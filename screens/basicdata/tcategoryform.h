@@ -74,8 +74,6 @@ protected:
     void InsertRecordRow(int row, const QString &caption, QWidget *edit);
 
 private:
-    void QXTreeViewExpanding(QTreeWidgetItem *node);
-    void QXTreeViewCollapsing(QTreeWidgetItem *node);
     void QueryAfterInsert();
 
     void setUpQuery();

@@ -1,6 +1,8 @@
 #include "toperationmanform.h"
 
 #include "appvalues.h"
+#include "boundcontrols.h"
+#include "captiongrid.h"
 #include "datepicking.h"
 #include "dbhelpers.h"
 #include "employeefields.h"
@@ -40,14 +42,6 @@ const QStringList EmployeeColumns{
     "EMPLOYEE_ACCOUNT_NUMBER", "EMPLOYEE_DRIVER_ID", "EMPLOYEE_DRIVER_DATE",    "EMPLOYEE_DRIVER_LIMIT",
     "EMPLOYEE_DRIVER_TYPE", "EMPLOYEE_DRIVER_CIRCS", "NOTE",                   "CREATE_NAME",
     "CREATE_DATE",         "EDIT_NAME",             "EDIT_DATE"};
-
-template <class Control>
-Control *bound(TQXDataSource *source, const QString &field, const char *name, QWidget *parent)
-{
-    auto *control = new Control(source, field, parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
 
 } // namespace
 
@@ -119,35 +113,23 @@ void TOperationManForm::layOut()
     // The boxes are created in the order Enter and Tab move through them.
     auto *details = new QGroupBox(Panel1);
     details->setObjectName(QStringLiteral("DetailBox"));
-    auto *grid = new QGridLayout(details);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setVerticalSpacing(3);
-    int slot = 0;
-    const auto place = [&](const QString &caption, QWidget *box) {
-        auto *label = new QLabel(caption, details);
-        label->setBuddy(box);
-        grid->addWidget(label, slot / 4, 2 * (slot % 4));
-        grid->addWidget(box, slot / 4, 2 * (slot % 4) + 1);
-        ++slot;
-    };
+    CaptionGrid grid(details, 4);
     const auto edit = [&](const char *name, const char *field, const char *caption, int maxLength) {
-        auto *box = bound<TQXDBEdit>(DS, QLatin1String(field), name, details);
+        auto *box = Bound<TQXDBEdit>(DS, QLatin1String(field), name, details);
         box->setMaxLength(maxLength);
-        place(QString::fromUtf8(caption), box);
+        grid.place(QString::fromUtf8(caption), box);
         return box;
     };
     const auto comboEdit = [&](const char *name, const char *field, const char *caption, int maxLength) {
-        auto *box = bound<TQXDBComboEdit>(DS, QLatin1String(field), name, details);
-        box->setMaxLength(maxLength);
-        box->setButtonWidth(19);
-        place(QString::fromUtf8(caption), box);
+        auto *box = BoundPickerBox(DS, QLatin1String(field), QLatin1String(name), details, maxLength);
+        grid.place(QString::fromUtf8(caption), box);
         return box;
     };
     DBEditEmployeeId = edit("DBEditEmployeeId", "EMPLOYEE_ID", "员工编号", 13);
     DBEditName = edit("DBEditName", "EMPLOYEE_NAME", "员工姓名", 20);
-    DBComboBoxSex = bound<TQXDBComboBox>(DS, QStringLiteral("EMPLOYEE_SEX"), "DBComboBoxSex", details);
+    DBComboBoxSex = Bound<TQXDBComboBox>(DS, QStringLiteral("EMPLOYEE_SEX"), "DBComboBoxSex", details);
     DBComboBoxSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
-    place(QStringLiteral("员工性别"), DBComboBoxSex);
+    grid.place(QStringLiteral("员工性别"), DBComboBoxSex);
     DBComboEditBirthday = comboEdit("DBComboEditBirthday", "EMPLOYEE_BIRTHDAY", "出生日期", 10);
     DBComboEditBirthday->setEditType(etDate);
     DBEditCard = edit("DBEditCard", "EMPLOYEE_CARD", "身份证", 20);
@@ -288,11 +270,8 @@ bool TOperationManForm::pickDate(TQXDBComboEdit *edit, QWidget *next)
 {
     if (!Query->isEditing())
         return false;
-    const QDate workingDate = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    const QString chosen = PickDate(edit->text(), workingDate.isValid() ? workingDate : QDate::currentDate());
-    if (chosen.isEmpty())
+    if (!PickDateInto(*Query, edit->dataField(), edit->text()))
         return false;
-    Query->fieldByName(edit->dataField()).setAsText(chosen);
     next->setFocus();
     return true;
 }

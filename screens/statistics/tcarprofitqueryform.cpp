@@ -38,9 +38,7 @@ TCarProfitQueryForm::TCarProfitQueryForm(QWidget *owner)
       DateTo(newDateEdit(QStringLiteral("DateTo"), QStringLiteral("截止日期"), this))
 {
     // This year up to today until the user gives another range.
-    QDate today = QDate::fromString(App().TodayText, Qt::ISODate);
-    if (!today.isValid())
-        today = QDate::currentDate();
+    const QDate today = WorkingDate();
     m_from = QDate(today.year(), 1, 1);
     m_to = today;
     DateFrom->setDate(m_from);
@@ -96,10 +94,7 @@ StatisticsSetup TCarProfitQueryForm::Configuration()
                          QStringLiteral("PROFIT_MONEY")};
     setup.findPopup = [](TStatisticsForm &screen, QString &value, QString &result, const QString &fieldName) {
         if (fieldName == QLatin1String("COMPANY_NAME")) {
-            auto &picker = screen.FindPicker<TSelectDeptForm>();
-            picker.RootId = QStringLiteral("G001");
-            picker.RootName = App().CompanyName;
-            PickDeptForFind(picker, QStringLiteral("A"), value, result);
+            PickCompanyDeptForFind(screen.FindPicker<TSelectDeptForm>(), QStringLiteral("A"), value, result);
         }
     };
     return setup;

@@ -1,6 +1,5 @@
 #include "tcarrepairqueryform.h"
 
-#include "appvalues.h"
 #include "findpopups.h"
 #include "tfindformdialog.h"
 #include "tqxfindform.h"
@@ -65,10 +64,7 @@ StatisticsSetup TCarRepairQueryForm::Configuration()
         if (fieldName == QLatin1String("EMPLOYEE_NAME")) {
             PickEmployeeForFind(screen.FindPicker<TSelectEmployeeForm>(), value, result);
         } else if (fieldName == QLatin1String("COMPANY_NAME")) {
-            auto &picker = screen.FindPicker<TSelectDeptForm>();
-            picker.RootId = QStringLiteral("G001");
-            picker.RootName = App().CompanyName;
-            PickDeptForFind(picker, QStringLiteral("A"), value, result);
+            PickCompanyDeptForFind(screen.FindPicker<TSelectDeptForm>(), QStringLiteral("A"), value, result);
         } else if (fieldName == QLatin1String("REPAIR_TYPE_NAME")) {
             PickRepairTypeForFind(screen.FindPicker<TSelectRepairTypeForm>(), QStringLiteral("A"), value, result);
         } else if (fieldName == QLatin1String("CAR_REPAIR_PLACE")) {

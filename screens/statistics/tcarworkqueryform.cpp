@@ -1,6 +1,5 @@
 #include "tcarworkqueryform.h"
 
-#include "appvalues.h"
 #include "findpopups.h"
 #include "tfindformdialog.h"
 #include "tqxfindform.h"
@@ -64,10 +63,7 @@ StatisticsSetup TCarWorkQueryForm::Configuration()
     setup.dateColumn = QStringLiteral("WORK_START_DATE");
     setup.findPopup = [](TStatisticsForm &screen, QString &value, QString &result, const QString &fieldName) {
         if (fieldName == QLatin1String("COMPANY_NAME")) {
-            auto &picker = screen.FindPicker<TSelectDeptForm>();
-            picker.RootId = QStringLiteral("G001");
-            picker.RootName = App().CompanyName;
-            PickDeptForFind(picker, QStringLiteral("A"), value, result);
+            PickCompanyDeptForFind(screen.FindPicker<TSelectDeptForm>(), QStringLiteral("A"), value, result);
         } else if (fieldName == QLatin1String("WORK_TYPE_NAME")) {
             PickWorkTypeForFind(screen.FindPicker<TSelectWorkTypeForm>(), QString(), value, result);
         } else if (fieldName == QLatin1String("WORK_PLACE")) {

@@ -238,9 +238,8 @@ void TStatisticsForm::layOut()
 void TStatisticsForm::setUpTree()
 {
     QXTreeView->DataBaseName = MainDatabaseName;
-    QXTreeView->OnExpanding = [this](QTreeWidgetItem *node) { QXTreeViewExpanding(node); };
+    QXTreeView->ShowLevelsOf(m_setup.tree, 3);
     QXTreeView->OnChange = [this](QTreeWidgetItem *node) { QXTreeViewChange(node); };
-    QXTreeView->OnCollapsing = [this](QTreeWidgetItem *node) { QXTreeViewCollapsing(node); };
     QXTreeView->HookEvents();
     QXTreeView->RootId = RootId;
     QXTreeView->RootCaption = m_setup.categoryWord;
@@ -252,17 +251,6 @@ void TStatisticsForm::setUpTree()
         QXTreeView->setCurrentItem(root);
         m_selectedNode = root;
     }
-}
-
-void TStatisticsForm::QXTreeViewExpanding(QTreeWidgetItem *node)
-{
-    if (TQXTreeView::HoldsOnlyPlaceholder(node))
-        m_setup.tree.SetLevelStatements(*QXTreeView, TQXTreeView::Level(node), RootId, 3);
-}
-
-void TStatisticsForm::QXTreeViewCollapsing(QTreeWidgetItem *node)
-{
-    QXTreeView->SetImageIndex(node, 0);
 }
 
 void TStatisticsForm::QXTreeViewChange(QTreeWidgetItem *node)

@@ -144,9 +144,7 @@ private:
     void setUpGroupings();
     TFieldsDataArray gridFields(const GroupingState &grouping) const;
     void setUpTree();
-    void QXTreeViewExpanding(QTreeWidgetItem *node);
     void QXTreeViewChange(QTreeWidgetItem *node);
-    void QXTreeViewCollapsing(QTreeWidgetItem *node);
     void RunGrouping(Grouping grouping);
     void AskSort(Grouping grouping);
     bool RunFindDialog();

@@ -1,11 +1,14 @@
 #include "awakerecords.h"
 
 #include "appvalues.h"
+#include "boundcontrols.h"
+#include "captiongrid.h"
 #include "cellattrdelegate.h"
 #include "cjkfont.h"
 #include "datepicking.h"
 #include "findpopups.h"
 #include "recordcommands.h"
+#include "recordpicks.h"
 #include "tablestatements.h"
 #include "tagproperty.h"
 #include "texthelpers.h"
@@ -37,22 +40,9 @@ TFieldsData field(const char *name, const char *caption, const char *kind, bool 
                        .DataKind = QLatin1String(kind), .FindKind = QLatin1String(findKind), .Required = required};
 }
 
-template <class Control>
-Control *bound(TQXDataSource *source, const char *fieldName, const char *name, QWidget *parent)
-{
-    auto *control = new Control(source, QLatin1String(fieldName), parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
 bool pickDate(TQXQuery &query, const Boxes &boxes)
 {
-    const QDate workingDate = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    const QString chosen = PickDate(boxes.DateBox->text(), workingDate.isValid() ? workingDate : QDate::currentDate());
-    if (chosen.isEmpty() || !query.isEditing())
-        return false;
-    query.fieldByName(QStringLiteral("AWAKE_DATE")).setAsText(chosen);
-    return true;
+    return PickDateInto(query, QStringLiteral("AWAKE_DATE"), boxes.DateBox->text());
 }
 
 // A value list picker over `table`, created for each use; true when a value was set.
@@ -69,13 +59,7 @@ bool pickListValue(QWidget *owner, TQXQuery &query, const QString &column, const
 
 bool pickEmployee(TQXQuery &query, TSelectEmployeeForm *picker)
 {
-    if (!picker || !RunPicker(*picker) || !query.isEditing())
-        return false;
-    TQXQuery *list = picker->listQuery();
-    if (!list->isActive() || list->isEmpty())
-        return false;
-    query.fieldByName(QStringLiteral("AWAKE_EMPLOYEE_NAME")).setAsText(list->fieldByName(QStringLiteral("EMPLOYEE_NAME")).asText());
-    return true;
+    return picker && RunPicker(*picker) && TakeChosenEmployee(query, *picker, QStringLiteral("AWAKE_EMPLOYEE_NAME"));
 }
 
 } // namespace
@@ -140,36 +124,27 @@ void SetAutomaticValues(TQXQuery &query, const QString &carRecordId)
 Boxes Build(TQXDataSource *source, QWidget *panel)
 {
     Boxes boxes;
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(4, 2, 4, 2);
-    int slot = 0;
-    const auto place = [&](const QString &caption, QWidget *box, int span = 1) {
-        auto *label = new QLabel(caption, panel);
-        label->setBuddy(box);
-        grid->addWidget(label, slot / 2, 2 * (slot % 2));
-        grid->addWidget(box, slot / 2, 2 * (slot % 2) + 1, 1, 2 * span - 1);
-        slot += span;
-    };
-    boxes.DateBox = bound<TQXDBComboEdit>(source, "AWAKE_DATE", "DateBox", panel);
+    CaptionGrid grid(panel, 2, QMargins(4, 2, 4, 2), -1);
+    boxes.DateBox = Bound<TQXDBComboEdit>(source, "AWAKE_DATE", "DateBox", panel);
     boxes.DateBox->setEditType(etDate);
     boxes.DateBox->setMaxLength(10);
-    place(QStringLiteral("提醒日期"), boxes.DateBox);
-    boxes.NameBox = bound<TQXDBComboEdit>(source, "AWAKE_NAME", "NameBox", panel);
+    grid.place(QStringLiteral("提醒日期"), boxes.DateBox);
+    boxes.NameBox = Bound<TQXDBComboEdit>(source, "AWAKE_NAME", "NameBox", panel);
     SetTag(boxes.NameBox, 2);
-    place(QStringLiteral("提醒内容"), boxes.NameBox);
-    boxes.EmployeeBox = bound<TQXDBComboEdit>(source, "AWAKE_EMPLOYEE_NAME", "EmployeeBox", panel);
+    grid.place(QStringLiteral("提醒内容"), boxes.NameBox);
+    boxes.EmployeeBox = Bound<TQXDBComboEdit>(source, "AWAKE_EMPLOYEE_NAME", "EmployeeBox", panel);
     boxes.EmployeeBox->setMaxLength(20);
-    place(QStringLiteral("提醒人员"), boxes.EmployeeBox);
-    boxes.ResultBox = bound<TQXDBComboEdit>(source, "AWAKE_RESULT", "ResultBox", panel);
+    grid.place(QStringLiteral("提醒人员"), boxes.EmployeeBox);
+    boxes.ResultBox = Bound<TQXDBComboEdit>(source, "AWAKE_RESULT", "ResultBox", panel);
     SetTag(boxes.ResultBox, 2);
-    place(QStringLiteral("处理结果"), boxes.ResultBox);
-    boxes.NoteBox = bound<TQXDBEdit>(source, "NOTE", "NoteBox", panel);
+    grid.place(QStringLiteral("处理结果"), boxes.ResultBox);
+    boxes.NoteBox = Bound<TQXDBEdit>(source, "NOTE", "NoteBox", panel);
     boxes.NoteBox->setMaxLength(180);
-    place(QStringLiteral("备注"), boxes.NoteBox, 2);
+    grid.place(QStringLiteral("备注"), boxes.NoteBox, 2);
     for (TQXDBComboEdit *box : {boxes.DateBox, boxes.NameBox, boxes.EmployeeBox, boxes.ResultBox})
         box->setButtonWidth(19);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid.layout()->setColumnStretch(1, 1);
+    grid.layout()->setColumnStretch(3, 1);
     return boxes;
 }
 

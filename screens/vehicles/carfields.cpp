@@ -1,6 +1,8 @@
 #include "carfields.h"
 
 #include "appvalues.h"
+#include "boundcontrols.h"
+#include "captiongrid.h"
 #include "tablestatements.h"
 #include "tagproperty.h"
 #include "tcheckdata.h"
@@ -149,18 +151,7 @@ void SetUpQuery(TQXQuery &query)
 Boxes Build(TQXDataSource *source, QWidget *parent, bool editable)
 {
     Boxes boxes;
-    auto *grid = new QGridLayout(parent);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setVerticalSpacing(3);
-    int slot = 0;
-    const auto place = [&](const QString &caption, QWidget *box) {
-        auto *label = new QLabel(caption, parent);
-        label->setBuddy(box);
-        grid->addWidget(label, slot / 4, 2 * (slot % 4));
-        grid->addWidget(box, slot / 4, 2 * (slot % 4) + 1);
-        ++slot;
-        return label;
-    };
+    CaptionGrid grid(parent, 4);
     const auto edit = [&](const char *name, const char *field, int maxLength) {
         auto *box = new TQXDBEdit(source, QLatin1String(field), parent);
         box->setObjectName(QLatin1String(name));
@@ -173,55 +164,46 @@ Boxes Build(TQXDataSource *source, QWidget *parent, bool editable)
     const auto chosen = [&](const char *name, const char *field, int maxLength, bool typed) -> QWidget * {
         if (!editable)
             return edit(name, field, maxLength);
-        auto *box = new TQXDBComboEdit(source, QLatin1String(field), parent);
-        box->setObjectName(QLatin1String(name));
-        box->setMaxLength(maxLength);
-        box->setButtonWidth(19);
-        if (!typed)
-            SetTag(box, 2);
-        return box;
+        return BoundPickerBox(source, QLatin1String(field), QLatin1String(name), parent, maxLength, typed);
     };
 
     boxes.OrderId = edit("DBEditOrderId", "CAR_ORDER_ID", 10);
-    boxes.OrderCaption = place(QStringLiteral("车辆编号"), boxes.OrderId);
+    boxes.OrderCaption = grid.place(QStringLiteral("车辆编号"), boxes.OrderId);
     boxes.CarId = edit("DBEditCarId", "CAR_ID", 10);
-    place(QStringLiteral("车辆牌号"), boxes.CarId);
+    grid.place(QStringLiteral("车辆牌号"), boxes.CarId);
     boxes.CarName = edit("DBEditCarName", "CAR_NAME", 20);
-    place(QStringLiteral("车辆型号"), boxes.CarName);
+    grid.place(QStringLiteral("车辆型号"), boxes.CarName);
     boxes.Status = chosen("DBComboEditStatus", "CAR_STATUS", 10, true);
-    place(QStringLiteral("车辆状态"), boxes.Status);
+    grid.place(QStringLiteral("车辆状态"), boxes.Status);
     boxes.Driver = chosen("DBComboEditDriver", "CAR_DRIVER_EMPLOYEE", 20, true);
-    place(QStringLiteral("驾驶员"), boxes.Driver);
+    grid.place(QStringLiteral("驾驶员"), boxes.Driver);
     boxes.Company = chosen("DBComboEditCompany", "COMPANY_NAME", 40, false);
-    boxes.SecondCaption = place(QStringLiteral("所属部门"), boxes.Company);
+    boxes.SecondCaption = grid.place(QStringLiteral("所属部门"), boxes.Company);
     if (editable) {
         // The category box lies at the department box's place; the display mode picks one.
         boxes.CarType = chosen("DBComboEditCarType", "CAR_TYPE_NAME", 20, false);
-        grid->addWidget(boxes.CarType, (slot - 1) / 4, 2 * ((slot - 1) % 4) + 1);
+        grid.placeOver(boxes.CarType);
         boxes.CarType->hide();
     }
     boxes.Load = edit("DBEditLoad", "CAR_LOAD_NUMBER", 12);
-    place(QStringLiteral("载重吨位"), boxes.Load);
+    grid.place(QStringLiteral("载重吨位"), boxes.Load);
     boxes.Pew = edit("DBEditPew", "CAR_PEW_NUMBER", 12);
-    place(QStringLiteral("座位数量"), boxes.Pew);
+    grid.place(QStringLiteral("座位数量"), boxes.Pew);
     boxes.Engine = edit("DBEditEngine", "ENGINE_NUMBER", 20);
-    place(QStringLiteral("发动机号"), boxes.Engine);
+    grid.place(QStringLiteral("发动机号"), boxes.Engine);
     boxes.Batholith = edit("DBEditBatholith", "BATHOLITH_NUMBER", 20);
-    place(QStringLiteral("车架号"), boxes.Batholith);
+    grid.place(QStringLiteral("车架号"), boxes.Batholith);
     boxes.BuyDate = chosen("DBComboEditBuyDate", "CAR_BUY_DATE", 10, true);
-    place(QStringLiteral("购置日期"), boxes.BuyDate);
+    grid.place(QStringLiteral("购置日期"), boxes.BuyDate);
     boxes.BuyMoney = edit("DBEditBuyMoney", "CAR_BUY_MONEY", 12);
-    place(QStringLiteral("购置金额"), boxes.BuyMoney);
+    grid.place(QStringLiteral("购置金额"), boxes.BuyMoney);
     boxes.VerifyCircs = edit("DBEditVerifyCircs", "CAR_VERIFY_CIRCS", 80);
-    place(QStringLiteral("年检情况"), boxes.VerifyCircs);
+    grid.place(QStringLiteral("年检情况"), boxes.VerifyCircs);
     boxes.InsureCircs = edit("DBEditInsureCircs", "CAR_INSURE_CIRCS", 80);
-    place(QStringLiteral("保险情况"), boxes.InsureCircs);
+    grid.place(QStringLiteral("保险情况"), boxes.InsureCircs);
     boxes.Note = edit("DBEditNote", "NOTE", 160);
-    auto *noteLabel = new QLabel(QStringLiteral("备注"), parent);
-    noteLabel->setBuddy(boxes.Note);
-    const int noteRow = (slot + 3) / 4;
-    grid->addWidget(noteLabel, noteRow, 0);
-    grid->addWidget(boxes.Note, noteRow, 1, 1, 7);
+    grid.nextRow();
+    grid.place(QStringLiteral("备注"), boxes.Note, 4);
 
     if (editable) {
         for (TQXDBEdit *number : {boxes.Load, boxes.Pew, boxes.BuyMoney})

@@ -2,6 +2,7 @@
 
 #include "appvalues.h"
 #include "attachmentstore.h"
+#include "boundcontrols.h"
 #include "carattachmentfields.h"
 #include "chooseone.h"
 #include "datepicking.h"
@@ -165,11 +166,7 @@ void CarFilesPage::layOut()
                 DBMemoNote->setFocus();
         });
     });
-    DBComboEditDate->OnSelect = [this](bool &keepFocus) {
-        keepFocus = false;
-        if (m_query->isEditing() && DBComboEditDate->text().trimmed().isEmpty())
-            RecordCommands::Run(&m_screen, [&] { keepFocus = !pickSaveDate(); });
-    };
+    PickOnEmptyEnter(DBComboEditDate, *m_query, &m_screen, [this] { return pickSaveDate(); });
 
     DBGrid2 = new TQXNDBGrid(m_widget);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
@@ -196,12 +193,7 @@ bool CarFilesPage::pickSaveDate()
 {
     if (!m_query->isEditing())
         return false;
-    const QDate workingDate = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    const QString chosen = PickDate(DBComboEditDate->text(), workingDate.isValid() ? workingDate : QDate::currentDate());
-    if (chosen.isEmpty())
-        return false;
-    m_query->fieldByName(QStringLiteral("SAVE_DATE")).setAsText(chosen);
-    return true;
+    return PickDateInto(*m_query, QStringLiteral("SAVE_DATE"), DBComboEditDate->text());
 }
 
 // ---- List ------------------------------------------------------------------------------------

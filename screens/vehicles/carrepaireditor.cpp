@@ -2,6 +2,7 @@
 
 #include "findpopups.h"
 #include "messageservice.h"
+#include "recordpicks.h"
 #include "repairamounts.h"
 #include "tqxdbcomboedit.h"
 #include "tqxdbedit.h"
@@ -58,11 +59,8 @@ void CarRepairEditor::ShowNumbering(bool generated)
 bool CarRepairEditor::pickRepairType()
 {
     TSelectRepairTypeForm &picker = *RepairTypePicker();
-    if (!RunRecordNodePicker(picker, NoCategoryNode) || !editing())
-        return false;
-    m_records.fieldByName(QStringLiteral("REPAIR_TYPE_ID")).setAsText(picker.SelectedId);
-    m_records.fieldByName(QStringLiteral("REPAIR_TYPE_NAME")).setAsText(picker.SelectedName);
-    return true;
+    return RunRecordNodePicker(picker, NoCategoryNode)
+        && TakeChosenNode(m_records, picker, QStringLiteral("REPAIR_TYPE_ID"), QStringLiteral("REPAIR_TYPE_NAME"));
 }
 
 TSelectRepairTypeForm *CarRepairEditor::RepairTypePicker()

@@ -2,29 +2,17 @@
 
 #include "appvalues.h"
 #include "cjkfont.h"
-#include "modelfields.h"
-#include "moneycents.h"
+#include "sumcents.h"
 #include "texthelpers.h"
 #include "tqxquery.h"
 #include "tqxquerymodel.h"
 
 CarRepairTotals SumCarRepairRows(QAbstractItemModel &repairs)
 {
-    FetchAllRows(repairs);
-    CarRepairTotals totals;
-    const std::pair<const char *, qint64 *> sums[] = {{"CAR_HARDWARE_MONEY", &totals.material},
-                                                      {"CAR_SERVER_MONEY", &totals.labour},
-                                                      {"CAR_REPAIR_MONEY", &totals.total},
-                                                      {"CAR_REPAIR_PAY_MONEY", &totals.paid},
-                                                      {"CAR_REPAIR_OWE_MONEY", &totals.unpaid}};
-    for (const auto &[field, sum] : sums) {
-        const int column = FieldColumn(repairs, QLatin1String(field));
-        if (column < 0)
-            continue;
-        for (int row = 0; row < repairs.rowCount(); ++row)
-            *sum += MoneyCents::parse(FieldText(repairs, row, column)).value_or(MoneyCents()).cents();
-    }
-    return totals;
+    const QList<qint64> sums = SumCents(repairs, {QStringLiteral("CAR_HARDWARE_MONEY"), QStringLiteral("CAR_SERVER_MONEY"),
+                                                  QStringLiteral("CAR_REPAIR_MONEY"), QStringLiteral("CAR_REPAIR_PAY_MONEY"),
+                                                  QStringLiteral("CAR_REPAIR_OWE_MONEY")});
+    return {sums.at(0), sums.at(1), sums.at(2), sums.at(3), sums.at(4)};
 }
 
 ListReportLayout CarRepairReportLayout(const CarRepairTotals &totals)

@@ -1,11 +1,13 @@
 #include "carvehiclepage.h"
 
 #include "appvalues.h"
+#include "boundcontrols.h"
 #include "databaseengine.h"
 #include "programrights.h"
 #include "datepicking.h"
 #include "findpopups.h"
 #include "recordcommands.h"
+#include "recordpicks.h"
 #include "tagproperty.h"
 #include "tcarform.h"
 #include "tqxdatasource.h"
@@ -169,22 +171,14 @@ void CarVehiclePage::hookPickers()
     onButton(Fields.Company, &CarVehiclePage::pickDept);
     onButton(Fields.CarType, &CarVehiclePage::pickCarType);
     onButton(Fields.BuyDate, &CarVehiclePage::pickBuyDate);
-    // Enter in an empty status or date box opens its picker; otherwise the focus moves on.
-    const auto onEmptyEnter = [this](QWidget *box, bool (CarVehiclePage::*pick)()) {
-        comboOf(box)->OnSelect = [this, box, pick](bool &keepFocus) {
-            keepFocus = false;
-            if (editing() && comboOf(box)->text().trimmed().isEmpty())
-                RecordCommands::Run(&m_screen, [&] { keepFocus = (this->*pick)(); });
-        };
-    };
-    onEmptyEnter(Fields.Status, &CarVehiclePage::pickStatus);
-    comboOf(Fields.BuyDate)->OnSelect = [this](bool &keepFocus) {
+    // Enter in an empty status or date box opens its picker; otherwise the focus moves on. The
+    // status picker moves the focus itself when it chose.
+    comboOf(Fields.Status)->OnSelect = [this](bool &keepFocus) {
         keepFocus = false;
-        if (!editing() || !comboOf(Fields.BuyDate)->text().trimmed().isEmpty())
-            return;
-        // A date chosen lets the focus move on; a cancelled calendar keeps it.
-        RecordCommands::Run(&m_screen, [&] { keepFocus = !chooseBuyDate(); });
+        if (editing() && comboOf(Fields.Status)->text().trimmed().isEmpty())
+            RecordCommands::Run(&m_screen, [&] { keepFocus = pickStatus(); });
     };
+    PickOnEmptyEnter(comboOf(Fields.BuyDate), *m_screen.Query, &m_screen, [this] { return chooseBuyDate(); });
 }
 
 bool CarVehiclePage::pickStatus()
@@ -222,10 +216,8 @@ bool CarVehiclePage::pickDept()
     if (!editing())
         return false;
     TSelectDeptForm &picker = *DeptPicker();
-    if (!RunPicker(picker))
+    if (!RunPicker(picker) || !TakeChosenNode(*m_screen.Query, picker, QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME")))
         return false;
-    m_screen.Query->fieldByName(QStringLiteral("COMPANY_ID")).setAsText(picker.SelectedId);
-    m_screen.Query->fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(picker.SelectedName);
     Fields.Load->setFocus();
     return true;
 }
@@ -235,10 +227,9 @@ bool CarVehiclePage::pickCarType()
     if (!editing())
         return false;
     TSelectCarTypeForm &picker = *CarTypePicker();
-    if (!RunRecordNodePicker(picker, RootRefusal))
+    if (!RunRecordNodePicker(picker, RootRefusal)
+        || !TakeChosenNode(*m_screen.Query, picker, QStringLiteral("CAR_TYPE_ID"), QStringLiteral("CAR_TYPE_NAME")))
         return false;
-    m_screen.Query->fieldByName(QStringLiteral("CAR_TYPE_ID")).setAsText(picker.SelectedId);
-    m_screen.Query->fieldByName(QStringLiteral("CAR_TYPE_NAME")).setAsText(picker.SelectedName);
     Fields.Load->setFocus();
     return true;
 }
@@ -255,10 +246,5 @@ bool CarVehiclePage::chooseBuyDate()
 {
     if (!editing())
         return false;
-    const QDate workingDate = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    const QString chosen = PickDate(comboOf(Fields.BuyDate)->text(), workingDate.isValid() ? workingDate : QDate::currentDate());
-    if (chosen.isEmpty())
-        return false;
-    m_screen.Query->fieldByName(QStringLiteral("CAR_BUY_DATE")).setAsText(chosen);
-    return true;
+    return PickDateInto(*m_screen.Query, QStringLiteral("CAR_BUY_DATE"), comboOf(Fields.BuyDate)->text());
 }

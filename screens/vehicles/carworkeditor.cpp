@@ -2,6 +2,7 @@
 
 #include "findpopups.h"
 #include "messageservice.h"
+#include "recordpicks.h"
 #include "tqxdbcomboedit.h"
 #include "tqxdbedit.h"
 #include "tqxquery.h"
@@ -56,11 +57,8 @@ void CarWorkEditor::ShowNumbering(bool generated)
 bool CarWorkEditor::pickWorkType()
 {
     TSelectWorkTypeForm &picker = *WorkTypePicker();
-    if (!RunRecordNodePicker(picker, NoCategoryNode) || !editing())
-        return false;
-    m_records.fieldByName(QStringLiteral("WORK_TYPE_ID")).setAsText(picker.SelectedId);
-    m_records.fieldByName(QStringLiteral("WORK_TYPE_NAME")).setAsText(picker.SelectedName);
-    return true;
+    return RunRecordNodePicker(picker, NoCategoryNode)
+        && TakeChosenNode(m_records, picker, QStringLiteral("WORK_TYPE_ID"), QStringLiteral("WORK_TYPE_NAME"));
 }
 
 TSelectWorkTypeForm *CarWorkEditor::WorkTypePicker()

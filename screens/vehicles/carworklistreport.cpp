@@ -2,8 +2,7 @@
 
 #include "appvalues.h"
 #include "cjkfont.h"
-#include "modelfields.h"
-#include "moneycents.h"
+#include "sumcents.h"
 #include "texthelpers.h"
 #include "tqxquery.h"
 #include "tqxquerymodel.h"
@@ -11,11 +10,6 @@
 namespace {
 
 constexpr int RowTarget = 23;
-
-qint64 centsIn(const QString &value)
-{
-    return MoneyCents::parse(value).value_or(MoneyCents()).cents();
-}
 
 QString money(qint64 cents, bool withSign)
 {
@@ -26,23 +20,9 @@ QString money(qint64 cents, bool withSign)
 
 CarWorkTotals SumCarWorkRows(QAbstractItemModel &tasks)
 {
-    FetchAllRows(tasks);
-    const int count = FieldColumn(tasks, QStringLiteral("WORK_NUMBER"));
-    const int amount = FieldColumn(tasks, QStringLiteral("WORK_MONEY"));
-    const int received = FieldColumn(tasks, QStringLiteral("WORK_PAY_MONEY"));
-    const int outstanding = FieldColumn(tasks, QStringLiteral("WORK_OWE_MONEY"));
-    CarWorkTotals totals;
-    const auto add = [&tasks](qint64 &sum, int row, int column) {
-        if (column >= 0)
-            sum += centsIn(FieldText(tasks, row, column));
-    };
-    for (int row = 0; row < tasks.rowCount(); ++row) {
-        add(totals.count, row, count);
-        add(totals.amount, row, amount);
-        add(totals.received, row, received);
-        add(totals.outstanding, row, outstanding);
-    }
-    return totals;
+    const QList<qint64> sums = SumCents(tasks, {QStringLiteral("WORK_NUMBER"), QStringLiteral("WORK_MONEY"),
+                                                QStringLiteral("WORK_PAY_MONEY"), QStringLiteral("WORK_OWE_MONEY")});
+    return {sums.at(0), sums.at(1), sums.at(2), sums.at(3)};
 }
 
 ListReportLayout CarWorkReportLayout(const CarWorkTotals &totals)

@@ -39,7 +39,7 @@ void SetUpQuery(TQXQuery &query, bool withPlate)
     query.UpdateSQL = TableStatements(Table, Columns(), {QStringLiteral("MONEY_RECORD_ID")});
 }
 
-TInsertDataArray BookNewRecordData()
+TInsertDataArray BookNewRecordData(const QString &prefix)
 {
     return {
         TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"), .Value = App().UserName,
@@ -49,7 +49,7 @@ TInsertDataArray BookNewRecordData()
         TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = Unverified,
                     .Kind = QStringLiteral("A")},
         TInsertData{.FieldName = QStringLiteral("MONEY_RECORD_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
-                    .Kind = QStringLiteral("T"), .Prefix = QStringLiteral("M")},
+                    .Kind = QStringLiteral("T"), .Prefix = prefix},
     };
 }
 
@@ -121,6 +121,23 @@ void CheckAmountBox(QLineEdit *amountBox)
     ShowWarning(refusal);
     amountBox->setFocus();
     throw AbortError();
+}
+
+void StoreTypedAmount(const TQXQuery &entries, const QLineEdit &amountBox)
+{
+    const QString amount = MoneyCents::parse(amountBox.text())->text();
+    const bool out = entries.fieldByName(QStringLiteral("MONEY_TYPE")).asText() == Expenditure;
+    entries.fieldByName(QStringLiteral("MONEY_INTO_NUMBER")).setAsText(out ? QString() : amount);
+    entries.fieldByName(QStringLiteral("MONEY_OUT_NUMBER")).setAsText(out ? amount : QString());
+}
+
+void ShowEntryAmount(QLineEdit &amountBox, TQXQuery &entries)
+{
+    if (!entries.isActive() || entries.isEmpty() || entries.state() == TQXDataset::State::Insert) {
+        amountBox.clear();
+        return;
+    }
+    amountBox.setText(entries.fieldByName(QStringLiteral("MONEY_NUMBER")).asText());
 }
 
 } // namespace MoneyEntries

@@ -28,11 +28,17 @@ void SetUpQuery(TQXQuery &query, bool withPlate);
 // The column definitions of the account book (grid, find dialog, import) in grid order.
 TFieldsDataArray BookFieldsData();
 // The values a new entry of the account book takes: creation stamps, the entry date, the
-// unverified status and the record key.
-TInsertDataArray BookNewRecordData();
+// unverified status and the record key (drawn with `prefix`: "M" for the book's own entries,
+// the served record's letter for a task's receipts or a repair's payments).
+TInsertDataArray BookNewRecordData(const QString &prefix = QStringLiteral("M"));
 // Before an entry is saved: the amount typed in `amountBox` must be a number other than 0
 // with at most two decimals; otherwise the warning is shown, the box takes the focus and
 // the save ends (AbortError).
 void CheckAmountBox(QLineEdit *amountBox);
+// Before a save: the amount typed in `amountBox` (checked) goes to the entry's income or
+// expenditure column by its MONEY_TYPE; the other column is emptied.
+void StoreTypedAmount(const TQXQuery &entries, const QLineEdit &amountBox);
+// `amountBox` shows the current entry's amount (MONEY_NUMBER); empty for a new entry or none.
+void ShowEntryAmount(QLineEdit &amountBox, TQXQuery &entries);
 
 } // namespace MoneyEntries

@@ -1,8 +1,7 @@
 #include "moneyintooutreport.h"
 
 #include "appvalues.h"
-#include "modelfields.h"
-#include "moneycents.h"
+#include "sumcents.h"
 #include "texthelpers.h"
 #include "tqxquery.h"
 #include "tqxquerymodel.h"
@@ -64,27 +63,10 @@ ListReportLayout MoneyListLayout(const MoneyReportTotals &totals)
 
 MoneyReportTotals MoneyListTotals(QAbstractItemModel &rows)
 {
-    FetchAllRows(rows);
-    int income = -1;
-    int expenditure = -1;
-    for (int column = 0; column < rows.columnCount(); ++column) {
-        const QString name = rows.headerData(column, Qt::Horizontal, FieldNameRole).toString();
-        if (name == QLatin1String("MONEY_INTO_NUMBER"))
-            income = column;
-        else if (name == QLatin1String("MONEY_OUT_NUMBER"))
-            expenditure = column;
-    }
-    const auto cents = [&rows](int row, int column) {
-        if (column < 0)
-            return qint64(0);
-        const QString text = rows.data(rows.index(row, column), Qt::DisplayRole).toString();
-        return MoneyCents::parse(text).value_or(MoneyCents()).cents();
-    };
+    const QList<qint64> sums = SumCents(rows, {QStringLiteral("MONEY_INTO_NUMBER"), QStringLiteral("MONEY_OUT_NUMBER")});
     MoneyReportTotals totals;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        totals.income += cents(row, income);
-        totals.expenditure += cents(row, expenditure);
-    }
+    totals.income = sums.at(0);
+    totals.expenditure = sums.at(1);
     return totals;
 }
 

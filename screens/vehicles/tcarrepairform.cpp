@@ -1,6 +1,7 @@
 #include "tcarrepairform.h"
 
 #include "appvalues.h"
+#include "captiongrid.h"
 #include "carrepairfields.h"
 #include "carrepairlistreport.h"
 #include "findpopups.h"
@@ -79,58 +80,42 @@ void TCarRepairForm::layOut()
     // The boxes are created in the order Enter and Tab move through them.
     auto *panel = new QWidget(Panel1);
     panel->setObjectName(QStringLiteral("FieldsPanel"));
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setVerticalSpacing(3);
-    int row = 0;
-    int column = 0;
-    const auto place = [&](const QString &caption, QWidget *box, int span = 1) {
-        auto *label = new QLabel(caption, panel);
-        label->setBuddy(box);
-        grid->addWidget(label, row, column);
-        grid->addWidget(box, row, column + 1, 1, span);
-        column += 1 + span;
-        return label;
-    };
-    const auto nextRow = [&] {
-        ++row;
-        column = 0;
-    };
+    CaptionGrid grid(panel, 4);
 
     b.RepairId = e.Edit("QXDBEdit1", "REPAIR_ID", 10, panel);
-    b.RepairIdCaption = place(QStringLiteral("维修编号"), b.RepairId);
+    b.RepairIdCaption = grid.place(QStringLiteral("维修编号"), b.RepairId);
     b.Date = e.Date("QXDBComboEdit3", "CAR_REPAIR_DATE", panel);
-    place(QStringLiteral("维修日期"), b.Date);
+    grid.place(QStringLiteral("维修日期"), b.Date);
     b.CarId = e.Combo("QXDBComboEdit1", "CAR_ID", 10, true, panel);
-    place(QStringLiteral("车辆牌号"), b.CarId);
+    grid.place(QStringLiteral("车辆牌号"), b.CarId);
     b.Company = e.Combo("QXDBComboEdit2", "COMPANY_NAME", 40, false, panel);
-    place(QStringLiteral("部门名称"), b.Company);
-    nextRow();
+    grid.place(QStringLiteral("部门名称"), b.Company);
+    grid.nextRow();
     b.Place = e.Combo("QXDBComboEdit6", "CAR_REPAIR_PLACE", 50, true, panel);
-    place(QStringLiteral("维修地点"), b.Place, 3);
+    grid.place(QStringLiteral("维修地点"), b.Place, 2);
     b.Part = e.Combo("QXDBComboEdit7", "CAR_REPAIR_PART", 50, true, panel);
-    place(QStringLiteral("维修部位"), b.Part, 3);
-    nextRow();
+    grid.place(QStringLiteral("维修部位"), b.Part, 2);
+    grid.nextRow();
     b.Man = e.Combo("QXDBComboEdit8", "CAR_REPAIR_MAN", 50, true, panel);
-    place(QStringLiteral("维修人员"), b.Man, 3);
+    grid.place(QStringLiteral("维修人员"), b.Man, 2);
     b.Hardware = e.Edit("QXDBEdit6", "CAR_REPAIR_HARDWARE", 50, panel);
-    place(QStringLiteral("维修材料"), b.Hardware, 3);
-    nextRow();
+    grid.place(QStringLiteral("维修材料"), b.Hardware, 2);
+    grid.nextRow();
     b.Employee = e.Combo("QXDBComboEdit9", "EMPLOYEE_NAME", 20, true, panel);
-    place(QStringLiteral("经办人员"), b.Employee);
+    grid.place(QStringLiteral("经办人员"), b.Employee);
     b.MaterialMoney = e.Number("QXDBEdit25", "CAR_HARDWARE_MONEY", 12, false, panel);
-    place(QStringLiteral("材料费用"), b.MaterialMoney);
+    grid.place(QStringLiteral("材料费用"), b.MaterialMoney);
     b.LabourMoney = e.Number("QXDBEdit42", "CAR_SERVER_MONEY", 12, false, panel);
-    place(QStringLiteral("人工费用"), b.LabourMoney);
+    grid.place(QStringLiteral("人工费用"), b.LabourMoney);
     b.TotalMoney = e.Number("QXDBEdit40", "CAR_REPAIR_MONEY", 12, true, panel);
-    place(QStringLiteral("合计费用"), b.TotalMoney);
-    nextRow();
+    grid.place(QStringLiteral("合计费用"), b.TotalMoney);
+    grid.nextRow();
     b.PaidMoney = e.Number("QXDBComboEdit4", "CAR_REPAIR_PAY_MONEY", 10, true, panel);
-    place(QStringLiteral("已付金额"), b.PaidMoney);
+    grid.place(QStringLiteral("已付金额"), b.PaidMoney);
     b.UnpaidMoney = e.Number("QXDBEdit41", "CAR_REPAIR_OWE_MONEY", 10, false, panel);
-    place(QStringLiteral("未付金额"), b.UnpaidMoney);
+    grid.place(QStringLiteral("未付金额"), b.UnpaidMoney);
     b.Note = e.Edit("QXDBEdit9", "NOTE", 160, panel);
-    place(QStringLiteral("备注"), b.Note, 3);
+    grid.place(QStringLiteral("备注"), b.Note, 2);
 
     e.AfterDate = b.CarId;
     e.AfterCompany = b.Place;

@@ -1,6 +1,7 @@
 #include "tcarworkform.h"
 
 #include "appvalues.h"
+#include "captiongrid.h"
 #include "carworkfields.h"
 #include "carworklistreport.h"
 #include "findpopups.h"
@@ -85,76 +86,46 @@ void TCarWorkForm::layOut()
     // The boxes are created in the order Enter and Tab move through them.
     auto *panel = new QWidget(Panel1);
     panel->setObjectName(QStringLiteral("FieldsPanel"));
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setVerticalSpacing(3);
-    int row = 0;
-    int column = 0;
-    const auto place = [&](const QString &caption, QWidget *box, QWidget *second = nullptr) {
-        auto *label = new QLabel(caption, panel);
-        label->setBuddy(box);
-        grid->addWidget(label, row, column);
-        if (second) {
-            auto *pair = new QHBoxLayout;
-            pair->setSpacing(2);
-            pair->addWidget(box, 3);
-            pair->addWidget(second, 2);
-            grid->addLayout(pair, row, column + 1);
-        } else {
-            grid->addWidget(box, row, column + 1);
-        }
-        column += 2;
-        return label;
-    };
-    const auto nextRow = [&] {
-        ++row;
-        column = 0;
-    };
+    CaptionGrid grid(panel, 4);
 
     b.WorkId = e.Edit("QXDBEdit1", "WORK_ID", 10, panel);
-    b.WorkIdCaption = place(QStringLiteral("工作编号"), b.WorkId);
+    b.WorkIdCaption = grid.place(QStringLiteral("工作编号"), b.WorkId);
     b.CarId = e.Combo("QXDBComboEdit1", "CAR_ID", 10, true, panel);
-    place(QStringLiteral("车辆牌号"), b.CarId);
+    grid.place(QStringLiteral("车辆牌号"), b.CarId);
     b.Company = e.Combo("QXDBComboEdit2", "COMPANY_NAME", 40, false, panel);
-    place(QStringLiteral("部门名称"), b.Company);
+    grid.place(QStringLiteral("部门名称"), b.Company);
     b.StartDate = e.Date("QXDBComboEdit3", "WORK_START_DATE", panel);
     b.StartTime = e.Time("QXDBEdit4", "WORK_START_TIME", panel);
-    place(QStringLiteral("起始时间"), b.StartDate, b.StartTime);
-    nextRow();
+    grid.place(QStringLiteral("起始时间"), b.StartDate, b.StartTime);
+    grid.nextRow();
     b.EndDate = e.Date("QXDBComboEdit4", "WORK_END_DATE", panel);
     b.EndTime = e.Time("QXDBEdit5", "WORK_END_TIME", panel);
-    place(QStringLiteral("结束时间"), b.EndDate, b.EndTime);
+    grid.place(QStringLiteral("结束时间"), b.EndDate, b.EndTime);
     b.WorkCompany = e.Combo("QXDBComboEdit5", "WORK_COMPANY", 50, true, panel);
-    place(QStringLiteral("工作单位"), b.WorkCompany);
+    grid.place(QStringLiteral("工作单位"), b.WorkCompany);
     b.Content = e.Edit("QXDBEdit6", "WORK_CONTENT", 50, panel);
-    auto *contentLabel = new QLabel(QStringLiteral("工作任务"), panel);
-    contentLabel->setBuddy(b.Content);
-    grid->addWidget(contentLabel, row, column);
-    grid->addWidget(b.Content, row, column + 1, 1, 3);
-    nextRow();
+    grid.place(QStringLiteral("工作任务"), b.Content, 2);
+    grid.nextRow();
     b.Place = e.Combo("QXDBComboEdit6", "WORK_PLACE", 20, true, panel);
-    place(QStringLiteral("工作地点"), b.Place);
+    grid.place(QStringLiteral("工作地点"), b.Place);
     b.Man = e.Edit("QXDBEdit7", "WORK_RELATION_MAN", 20, panel);
-    place(QStringLiteral("联系人员"), b.Man);
+    grid.place(QStringLiteral("联系人员"), b.Man);
     b.Phone = e.Edit("QXDBEdit8", "WORK_RELATION_PHONE", 20, panel);
-    place(QStringLiteral("联系电话"), b.Phone);
+    grid.place(QStringLiteral("联系电话"), b.Phone);
     b.Price = e.Number("QXDBEdit2", "WORK_PRICE", 12, false, panel);
-    place(QStringLiteral("收费单价"), b.Price);
-    nextRow();
+    grid.place(QStringLiteral("收费单价"), b.Price);
+    grid.nextRow();
     b.Number = e.Number("QXDBEdit3", "WORK_NUMBER", 12, false, panel);
-    place(QStringLiteral("工作次数"), b.Number);
+    grid.place(QStringLiteral("工作次数"), b.Number);
     b.Money = e.Number("QXDBEdit40", "WORK_MONEY", 12, false, panel);
-    place(QStringLiteral("收费金额"), b.Money);
+    grid.place(QStringLiteral("收费金额"), b.Money);
     b.PayMoney = e.Number("QXDBComboEdit18", "WORK_PAY_MONEY", 12, true, panel);
-    place(QStringLiteral("已收金额"), b.PayMoney);
+    grid.place(QStringLiteral("已收金额"), b.PayMoney);
     b.OweMoney = e.Number("QXDBEdit41", "WORK_OWE_MONEY", 12, true, panel);
-    place(QStringLiteral("未收金额"), b.OweMoney);
-    nextRow();
+    grid.place(QStringLiteral("未收金额"), b.OweMoney);
+    grid.nextRow();
     b.Note = e.Edit("QXDBEdit9", "NOTE", 160, panel);
-    auto *noteLabel = new QLabel(QStringLiteral("备注"), panel);
-    noteLabel->setBuddy(b.Note);
-    grid->addWidget(noteLabel, row, 0);
-    grid->addWidget(b.Note, row, 1, 1, 7);
+    grid.place(QStringLiteral("备注"), b.Note, 4);
 
     e.AfterEndDate = b.WorkCompany;
     e.AfterPlace = b.Man;

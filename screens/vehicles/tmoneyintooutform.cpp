@@ -2,6 +2,8 @@
 
 #include "apperror.h"
 #include "appvalues.h"
+#include "boundcontrols.h"
+#include "captiongrid.h"
 #include "datepicking.h"
 #include "dbhelpers.h"
 #include "findcondition.h"
@@ -10,6 +12,7 @@
 #include "moneycents.h"
 #include "moneyentries.h"
 #include "moneyintooutreport.h"
+#include "recordpicks.h"
 #include "sqldialect.h"
 #include "tagproperty.h"
 #include "tfindformdialog.h"
@@ -60,20 +63,6 @@ const struct
      "该帐款是车辆工作任务的费用,不能在这里修改,请到车辆工作任务管理窗口修改该项费用",
      "该帐款是车辆工作任务的费用,要删除该记录,请到车辆工作任务管理窗口删除该收费记录"},
 };
-
-template <class Control>
-Control *bound(TQXDataSource *source, const char *field, const char *name, QWidget *parent)
-{
-    auto *control = new Control(source, QLatin1String(field), parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
-QDate workingDate()
-{
-    const QDate date = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? date : QDate::currentDate();
-}
 
 } // namespace
 
@@ -166,10 +155,7 @@ void TMoneyIntoOutForm::setUpQuery()
             return;
         if (Query->fieldByName(QStringLiteral("CAR_ID")).asText().trimmed().isEmpty())
             Query->fieldByName(QStringLiteral("CAR_RECORD_ID")).setAsText(QString());
-        const QString amount = MoneyCents::parse(QXEdit1->text())->text();
-        const bool out = Query->fieldByName(QStringLiteral("MONEY_TYPE")).asText() == Expenditure;
-        Query->fieldByName(QStringLiteral("MONEY_INTO_NUMBER")).setAsText(out ? QString() : amount);
-        Query->fieldByName(QStringLiteral("MONEY_OUT_NUMBER")).setAsText(out ? amount : QString());
+        StoreTypedAmount(*Query, *QXEdit1);
     };
     // Asked again inside the delete's transaction, where the answer cannot change before the
     // delete commits.
@@ -187,50 +173,40 @@ void TMoneyIntoOutForm::layOut()
     // The boxes are created in the order Enter and Tab move through them.
     auto *fields = new QWidget(Panel1);
     fields->setObjectName(QStringLiteral("FieldsPanel"));
-    auto *grid = new QGridLayout(fields);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setVerticalSpacing(3);
-    int slot = 0;
-    const auto place = [&](const QString &caption, QWidget *box) {
-        auto *label = new QLabel(caption, fields);
-        label->setBuddy(box);
-        grid->addWidget(label, slot / 3, 2 * (slot % 3));
-        grid->addWidget(box, slot / 3, 2 * (slot % 3) + 1);
-        ++slot;
-    };
-    DBComboEditDate = bound<TQXDBComboEdit>(DS, "MONEY_DATE", "DBComboEditDate", fields);
+    CaptionGrid grid(fields, 3, QMargins(4, 2, 4, 2));
+    DBComboEditDate = Bound<TQXDBComboEdit>(DS, "MONEY_DATE", "DBComboEditDate", fields);
     DBComboEditDate->setEditType(etDate);
     DBComboEditDate->setMaxLength(10);
-    place(QStringLiteral("帐款日期"), DBComboEditDate);
-    DBComboEditName = bound<TQXDBComboEdit>(DS, "MONEY_NAME", "DBComboEditName", fields);
+    grid.place(QStringLiteral("帐款日期"), DBComboEditDate);
+    DBComboEditName = Bound<TQXDBComboEdit>(DS, "MONEY_NAME", "DBComboEditName", fields);
     DBComboEditName->setMaxLength(60);
-    place(QStringLiteral("帐款名称"), DBComboEditName);
-    DBEditNote = bound<TQXDBEdit>(DS, "NOTE", "DBEditNote", fields);
+    grid.place(QStringLiteral("帐款名称"), DBComboEditName);
+    DBEditNote = Bound<TQXDBEdit>(DS, "NOTE", "DBEditNote", fields);
     DBEditNote->setMaxLength(160);
-    place(QStringLiteral("备注"), DBEditNote);
-    DBComboBoxType = bound<TQXDBComboBox>(DS, "MONEY_TYPE", "DBComboBoxType", fields);
+    grid.place(QStringLiteral("备注"), DBEditNote);
+    DBComboBoxType = Bound<TQXDBComboBox>(DS, "MONEY_TYPE", "DBComboBoxType", fields);
     DBComboBoxType->addItems({QStringLiteral("收入"), Expenditure});
-    place(QStringLiteral("收支类别"), DBComboBoxType);
-    DBComboEditCar = bound<TQXDBComboEdit>(DS, "CAR_ID", "DBComboEditCar", fields);
+    grid.place(QStringLiteral("收支类别"), DBComboBoxType);
+    DBComboEditCar = Bound<TQXDBComboEdit>(DS, "CAR_ID", "DBComboEditCar", fields);
     DBComboEditCar->setMaxLength(10);
-    place(QStringLiteral("车辆牌号"), DBComboEditCar);
-    DBEditMoneyId = bound<TQXDBEdit>(DS, "MONEY_ID", "DBEditMoneyId", fields);
+    grid.place(QStringLiteral("车辆牌号"), DBComboEditCar);
+    DBEditMoneyId = Bound<TQXDBEdit>(DS, "MONEY_ID", "DBEditMoneyId", fields);
     DBEditMoneyId->setMaxLength(26);
-    place(QStringLiteral("票据编号"), DBEditMoneyId);
+    grid.place(QStringLiteral("票据编号"), DBEditMoneyId);
     QXEdit1 = new TQXEdit(fields);
     QXEdit1->setObjectName(QStringLiteral("QXEdit1"));
     QXEdit1->setEditType(etFloat);
     QXEdit1->setMaxLength(15);
     QXEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(QStringLiteral("帐款金额"), QXEdit1);
-    DBComboEditCompany = bound<TQXDBComboEdit>(DS, "COMPANY_NAME", "DBComboEditCompany", fields);
+    grid.place(QStringLiteral("帐款金额"), QXEdit1);
+    DBComboEditCompany = Bound<TQXDBComboEdit>(DS, "COMPANY_NAME", "DBComboEditCompany", fields);
     SetTag(DBComboEditCompany, 2);
-    place(QStringLiteral("部门名称"), DBComboEditCompany);
-    DBComboEditEmployee = bound<TQXDBComboEdit>(DS, "EMPLOYEE_NAME", "DBComboEditEmployee", fields);
+    grid.place(QStringLiteral("部门名称"), DBComboEditCompany);
+    DBComboEditEmployee = Bound<TQXDBComboEdit>(DS, "EMPLOYEE_NAME", "DBComboEditEmployee", fields);
     DBComboEditEmployee->setMaxLength(20);
-    place(QStringLiteral("经办人员"), DBComboEditEmployee);
+    grid.place(QStringLiteral("经办人员"), DBComboEditEmployee);
     // The category is the tree's (on add) or the move's: never typed, out of the tab order.
-    DBComboEditMoneyType = bound<TQXDBComboEdit>(DS, "MONEY_TYPE_NAME", "DBComboEditMoneyType", fields);
+    DBComboEditMoneyType = Bound<TQXDBComboEdit>(DS, "MONEY_TYPE_NAME", "DBComboEditMoneyType", fields);
     SetTag(DBComboEditMoneyType, 2);
     DBComboEditMoneyType->setFocusPolicy(Qt::NoFocus);
     DBComboEditMoneyType->hide();
@@ -291,18 +267,8 @@ void TMoneyIntoOutForm::setUpPickers()
     onButton(DBComboEditEmployee, [this] { pickEmployee(); });
 
     // Enter in an empty date or name box opens its picker; otherwise the focus moves on.
-    DBComboEditDate->OnSelect = [this](bool &keepFocus) {
-        keepFocus = false;
-        if (!Query->isEditing() || !DBComboEditDate->text().trimmed().isEmpty())
-            return;
-        RunCommand([&] { keepFocus = !pickDate(); });
-    };
-    DBComboEditName->OnSelect = [this](bool &keepFocus) {
-        keepFocus = false;
-        if (!Query->isEditing() || !DBComboEditName->text().trimmed().isEmpty())
-            return;
-        RunCommand([&] { keepFocus = !pickName(); });
-    };
+    PickOnEmptyEnter(DBComboEditDate, *Query, this, [this] { return pickDate(); });
+    PickOnEmptyEnter(DBComboEditName, *Query, this, [this] { return pickName(); });
     DBComboEditCar->OnSelect = [this](bool &keepFocus) {
         keepFocus = false;
         if (!Query->isEditing())
@@ -317,11 +283,7 @@ bool TMoneyIntoOutForm::pickDate()
 {
     if (!Query->isEditing())
         return false;
-    const QString chosen = PickDate(DBComboEditDate->text(), workingDate());
-    if (chosen.isEmpty())
-        return false;
-    Query->fieldByName(QStringLiteral("MONEY_DATE")).setAsText(chosen);
-    return true;
+    return PickDateInto(*Query, QStringLiteral("MONEY_DATE"), DBComboEditDate->text());
 }
 
 bool TMoneyIntoOutForm::pickName()
@@ -374,22 +336,15 @@ void TMoneyIntoOutForm::pickCar()
 
 void TMoneyIntoOutForm::pickDept()
 {
-    if (!Query->isEditing() || !RunPicker(*m_deptPicker) || !Query->isEditing())
-        return;
-    Query->fieldByName(QStringLiteral("COMPANY_ID")).setAsText(m_deptPicker->SelectedId);
-    Query->fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(m_deptPicker->SelectedName);
-    DBComboEditEmployee->setFocus();
+    if (Query->isEditing() && RunPicker(*m_deptPicker)
+        && TakeChosenNode(*Query, *m_deptPicker, QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME")))
+        DBComboEditEmployee->setFocus();
 }
 
 void TMoneyIntoOutForm::pickEmployee()
 {
-    if (!Query->isEditing() || !RunPicker(*m_employeePicker) || !Query->isEditing())
-        return;
-    TQXQuery *list = m_employeePicker->listQuery();
-    if (!list->isActive() || list->isEmpty())
-        return;
-    Query->fieldByName(QStringLiteral("EMPLOYEE_NAME")).setAsText(list->fieldByName(QStringLiteral("EMPLOYEE_NAME")).asText());
-    DBEditNote->setFocus();
+    if (Query->isEditing() && RunPicker(*m_employeePicker) && TakeChosenEmployee(*Query, *m_employeePicker))
+        DBEditNote->setFocus();
 }
 
 int TMoneyIntoOutForm::FindPopup(QString &value, QString &result, const QString &fieldName)
@@ -412,11 +367,7 @@ void TMoneyIntoOutForm::FormShow()
 
 void TMoneyIntoOutForm::showAmount()
 {
-    if (!Query->isActive() || Query->isEmpty() || Query->state() == TQXDataset::State::Insert) {
-        QXEdit1->clear();
-        return;
-    }
-    QXEdit1->setText(Query->fieldByName(QStringLiteral("MONEY_NUMBER")).asText());
+    ShowEntryAmount(*QXEdit1, *Query);
 }
 
 void TMoneyIntoOutForm::QueryAfterInsert()

@@ -1,5 +1,6 @@
 #include "tselectcarawakeform.h"
 
+#include "captiongrid.h"
 #include "recordcommands.h"
 #include "sqldialect.h"
 #include "tqxchild.h"
@@ -22,25 +23,11 @@ TSelectCarAwakeForm::TSelectCarAwakeForm(QWidget *parent) : TQXAppPopForm(parent
 
     auto *header = new QWidget(Panel1);
     header->setObjectName(QStringLiteral("HeaderPanel"));
-    auto *headerGrid = new QGridLayout(header);
-    headerGrid->setContentsMargins(4, 4, 4, 4);
-    const auto value = [header](const char *name) {
-        auto *label = new QLabel(header);
-        label->setObjectName(QLatin1String(name));
-        label->setStyleSheet(QStringLiteral("color: blue"));
-        label->setMinimumWidth(110);
-        return label;
-    };
-    LabelPlate = value("LabelPlate");
-    LabelModel = value("LabelModel");
-    LabelDriver = value("LabelDriver");
-    headerGrid->addWidget(new QLabel(QStringLiteral("车辆牌号:"), header), 0, 0);
-    headerGrid->addWidget(LabelPlate, 0, 1);
-    headerGrid->addWidget(new QLabel(QStringLiteral("车辆型号:"), header), 0, 2);
-    headerGrid->addWidget(LabelModel, 0, 3);
-    headerGrid->addWidget(new QLabel(QStringLiteral("驾驶员:"), header), 0, 4);
-    headerGrid->addWidget(LabelDriver, 0, 5);
-    headerGrid->setColumnStretch(6, 1);
+    CaptionGrid headerGrid(header, 3, QMargins(4, 4, 4, 4), -1);
+    LabelPlate = headerGrid.placeValue(QStringLiteral("车辆牌号:"), QStringLiteral("LabelPlate"));
+    LabelModel = headerGrid.placeValue(QStringLiteral("车辆型号:"), QStringLiteral("LabelModel"));
+    LabelDriver = headerGrid.placeValue(QStringLiteral("驾驶员:"), QStringLiteral("LabelDriver"));
+    headerGrid.layout()->setColumnStretch(6, 1);
 
     auto *fields = new QWidget(Panel1);
     fields->setObjectName(QStringLiteral("FieldsPanel"));

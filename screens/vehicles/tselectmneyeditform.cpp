@@ -2,6 +2,8 @@
 
 #include "apperror.h"
 #include "appvalues.h"
+#include "boundcontrols.h"
+#include "captiongrid.h"
 #include "datagridview.h"
 #include "datepicking.h"
 #include "dbhelpers.h"
@@ -12,6 +14,7 @@
 #include "moneycents.h"
 #include "moneyentries.h"
 #include "recordcommands.h"
+#include "recordpicks.h"
 #include "settingsstore.h"
 #include "sqldialect.h"
 #include "tablestatements.h"
@@ -46,14 +49,6 @@ const QString ServedRecordGone = QStringLiteral("该记录已被其它用户删�
 QString centsSum(const QString &column)
 {
     return QStringLiteral("COALESCE(SUM(ROUND(") + column + QStringLiteral(" * 100)),0)");
-}
-
-template <class Control>
-Control *bound(TQXDataSource *source, const char *field, const char *name, QWidget *parent)
-{
-    auto *control = new Control(source, QLatin1String(field), parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
 }
 
 } // namespace
@@ -178,10 +173,7 @@ void TSelectMneyEditForm::setUpQuery()
         if (Query->NoCheck)
             return;
         checkServedRecordExists();
-        const QString amount = MoneyCents::parse(QXEdit1->text())->text();
-        const bool out = Query->fieldByName(QStringLiteral("MONEY_TYPE")).asText() == Expenditure;
-        Query->fieldByName(QStringLiteral("MONEY_INTO_NUMBER")).setAsText(out ? QString() : amount);
-        Query->fieldByName(QStringLiteral("MONEY_OUT_NUMBER")).setAsText(out ? amount : QString());
+        StoreTypedAmount(*Query, *QXEdit1);
     };
     q->AfterPost = [this] { showAmount(); };
     q->AfterCancel = [this] { showAmount(); };
@@ -192,75 +184,49 @@ void TSelectMneyEditForm::layOut()
     resize(760, 520);
     auto *header = new QWidget(Panel1);
     header->setObjectName(QStringLiteral("HeaderPanel"));
-    auto *headerGrid = new QGridLayout(header);
-    headerGrid->setContentsMargins(4, 4, 4, 4);
-    const auto value = [header](const char *name) {
-        auto *label = new QLabel(header);
-        label->setObjectName(QLatin1String(name));
-        label->setStyleSheet(QStringLiteral("color: blue"));
-        label->setMinimumWidth(110);
-        return label;
-    };
-    LabelNumber = value("LabelNumber");
-    LabelPlate = value("LabelPlate");
-    LabelDue = value("LabelDue");
-    LabelSettled = value("LabelSettled");
-    LabelOutstanding = value("LabelOutstanding");
-    headerGrid->addWidget(new QLabel(m_setup.numberCaption, header), 0, 0);
-    headerGrid->addWidget(LabelNumber, 0, 1);
-    headerGrid->addWidget(new QLabel(QStringLiteral("车辆牌号:"), header), 0, 2);
-    headerGrid->addWidget(LabelPlate, 0, 3);
-    headerGrid->addWidget(new QLabel(m_setup.dueCaption, header), 1, 0);
-    headerGrid->addWidget(LabelDue, 1, 1);
-    headerGrid->addWidget(new QLabel(m_setup.settledCaption, header), 1, 2);
-    headerGrid->addWidget(LabelSettled, 1, 3);
-    headerGrid->addWidget(new QLabel(m_setup.outstandingCaption, header), 1, 4);
-    headerGrid->addWidget(LabelOutstanding, 1, 5);
-    headerGrid->setColumnStretch(6, 1);
+    CaptionGrid headerGrid(header, 3, QMargins(4, 4, 4, 4), -1);
+    LabelNumber = headerGrid.placeValue(m_setup.numberCaption, QStringLiteral("LabelNumber"));
+    LabelPlate = headerGrid.placeValue(QStringLiteral("车辆牌号:"), QStringLiteral("LabelPlate"));
+    headerGrid.nextRow();
+    LabelDue = headerGrid.placeValue(m_setup.dueCaption, QStringLiteral("LabelDue"));
+    LabelSettled = headerGrid.placeValue(m_setup.settledCaption, QStringLiteral("LabelSettled"));
+    LabelOutstanding = headerGrid.placeValue(m_setup.outstandingCaption, QStringLiteral("LabelOutstanding"));
+    headerGrid.layout()->setColumnStretch(6, 1);
 
     // The boxes are created in the order Enter and Tab move through them.
     auto *fields = new QWidget(Panel1);
-    auto *grid = new QGridLayout(fields);
-    grid->setContentsMargins(4, 0, 4, 0);
-    int slot = 0;
-    const auto place = [&](const QString &caption, QWidget *box) {
-        auto *label = new QLabel(caption, fields);
-        label->setBuddy(box);
-        grid->addWidget(label, slot / 3, 2 * (slot % 3));
-        grid->addWidget(box, slot / 3, 2 * (slot % 3) + 1);
-        ++slot;
-    };
-    DateBox = bound<TQXDBComboEdit>(DS, "MONEY_DATE", "DateBox", fields);
+    CaptionGrid grid(fields, 3, QMargins(4, 0, 4, 0), -1);
+    DateBox = Bound<TQXDBComboEdit>(DS, "MONEY_DATE", "DateBox", fields);
     DateBox->setEditType(etDate);
     DateBox->setMaxLength(10);
-    place(QStringLiteral("帐款日期"), DateBox);
-    TypeBox = bound<TQXDBComboBox>(DS, "MONEY_TYPE", "TypeBox", fields);
+    grid.place(QStringLiteral("帐款日期"), DateBox);
+    TypeBox = Bound<TQXDBComboBox>(DS, "MONEY_TYPE", "TypeBox", fields);
     TypeBox->addItems({QStringLiteral("收入"), Expenditure});
-    place(QStringLiteral("收支类别"), TypeBox);
-    NameBox = bound<TQXDBComboEdit>(DS, "MONEY_NAME", "NameBox", fields);
+    grid.place(QStringLiteral("收支类别"), TypeBox);
+    NameBox = Bound<TQXDBComboEdit>(DS, "MONEY_NAME", "NameBox", fields);
     SetTag(NameBox, 2);
-    place(QStringLiteral("帐款名称"), NameBox);
-    MoneyTypeBox = bound<TQXDBComboEdit>(DS, "MONEY_TYPE_NAME", "MoneyTypeBox", fields);
+    grid.place(QStringLiteral("帐款名称"), NameBox);
+    MoneyTypeBox = Bound<TQXDBComboEdit>(DS, "MONEY_TYPE_NAME", "MoneyTypeBox", fields);
     SetTag(MoneyTypeBox, 2);
     MoneyTypeBox->setFocusPolicy(Qt::ClickFocus);
-    place(QStringLiteral("帐款类别"), MoneyTypeBox);
+    grid.place(QStringLiteral("帐款类别"), MoneyTypeBox);
     QXEdit1 = new TQXEdit(fields);
     QXEdit1->setObjectName(QStringLiteral("QXEdit1"));
     QXEdit1->setEditType(etFloat);
     QXEdit1->setMaxLength(12);
     QXEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(QStringLiteral("帐款金额"), QXEdit1);
-    VoucherBox = bound<TQXDBEdit>(DS, "MONEY_ID", "VoucherBox", fields);
+    grid.place(QStringLiteral("帐款金额"), QXEdit1);
+    VoucherBox = Bound<TQXDBEdit>(DS, "MONEY_ID", "VoucherBox", fields);
     VoucherBox->setMaxLength(26);
-    place(QStringLiteral("票据编号"), VoucherBox);
-    DeptBox = bound<TQXDBComboEdit>(DS, "COMPANY_NAME", "DeptBox", fields);
-    place(QStringLiteral("部门名称"), DeptBox);
-    EmployeeBox = bound<TQXDBComboEdit>(DS, "EMPLOYEE_NAME", "EmployeeBox", fields);
+    grid.place(QStringLiteral("票据编号"), VoucherBox);
+    DeptBox = Bound<TQXDBComboEdit>(DS, "COMPANY_NAME", "DeptBox", fields);
+    grid.place(QStringLiteral("部门名称"), DeptBox);
+    EmployeeBox = Bound<TQXDBComboEdit>(DS, "EMPLOYEE_NAME", "EmployeeBox", fields);
     SetTag(EmployeeBox, 2);
-    place(QStringLiteral("经办人员"), EmployeeBox);
-    NoteBox = bound<TQXDBEdit>(DS, "NOTE", "NoteBox", fields);
+    grid.place(QStringLiteral("经办人员"), EmployeeBox);
+    NoteBox = Bound<TQXDBEdit>(DS, "NOTE", "NoteBox", fields);
     NoteBox->setMaxLength(160);
-    place(QStringLiteral("备注"), NoteBox);
+    grid.place(QStringLiteral("备注"), NoteBox);
     for (TQXDBComboEdit *box : {DateBox, NameBox, MoneyTypeBox, DeptBox, EmployeeBox})
         box->setButtonWidth(19);
 
@@ -328,12 +294,7 @@ void TSelectMneyEditForm::setUpPickers()
 
 bool TSelectMneyEditForm::pickDate()
 {
-    const QDate workingDate = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    const QString chosen = PickDate(DateBox->text(), workingDate.isValid() ? workingDate : QDate::currentDate());
-    if (chosen.isEmpty())
-        return false;
-    Query->fieldByName(QStringLiteral("MONEY_DATE")).setAsText(chosen);
-    return true;
+    return PickDateInto(*Query, QStringLiteral("MONEY_DATE"), DateBox->text());
 }
 
 bool TSelectMneyEditForm::pickName()
@@ -350,45 +311,27 @@ bool TSelectMneyEditForm::pickName()
 
 void TSelectMneyEditForm::pickMoneyType()
 {
-    if (!MoneyTypePicker || !RunPicker(*MoneyTypePicker) || !Query->isEditing())
-        return;
-    Query->fieldByName(QStringLiteral("MONEY_TYPE_ID")).setAsText(MoneyTypePicker->SelectedId);
-    Query->fieldByName(QStringLiteral("MONEY_TYPE_NAME")).setAsText(MoneyTypePicker->SelectedName);
-    QXEdit1->setFocus();
+    if (MoneyTypePicker && RunPicker(*MoneyTypePicker)
+        && TakeChosenNode(*Query, *MoneyTypePicker, QStringLiteral("MONEY_TYPE_ID"), QStringLiteral("MONEY_TYPE_NAME")))
+        QXEdit1->setFocus();
 }
 
 void TSelectMneyEditForm::pickDept()
 {
-    if (!DeptPicker || !RunPicker(*DeptPicker) || !Query->isEditing())
-        return;
-    Query->fieldByName(QStringLiteral("COMPANY_ID")).setAsText(DeptPicker->SelectedId);
-    Query->fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(DeptPicker->SelectedName);
-    EmployeeBox->setFocus();
+    if (DeptPicker && RunPicker(*DeptPicker)
+        && TakeChosenNode(*Query, *DeptPicker, QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME")))
+        EmployeeBox->setFocus();
 }
 
 void TSelectMneyEditForm::pickEmployee()
 {
-    if (!EmployeePicker || !RunPicker(*EmployeePicker) || !Query->isEditing())
-        return;
-    TQXQuery *list = EmployeePicker->listQuery();
-    if (!list->isActive() || list->isEmpty())
-        return;
-    Query->fieldByName(QStringLiteral("EMPLOYEE_NAME")).setAsText(list->fieldByName(QStringLiteral("EMPLOYEE_NAME")).asText());
-    NoteBox->setFocus();
+    if (EmployeePicker && RunPicker(*EmployeePicker) && TakeChosenEmployee(*Query, *EmployeePicker))
+        NoteBox->setFocus();
 }
 
 void TSelectMneyEditForm::FormShow()
 {
-    Query->InsertData = {
-        TInsertData{.FieldName = QStringLiteral("CREATE_NAME"), .Caption = QStringLiteral("建档人员"), .Value = App().UserName,
-                    .Kind = QStringLiteral("A")},
-        TInsertData::workingDate(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")),
-        TInsertData::workingDate(QStringLiteral("MONEY_DATE"), QStringLiteral("帐款日期")),
-        TInsertData{.FieldName = QStringLiteral("STATUS"), .Caption = QStringLiteral("状态"), .Value = Unverified,
-                    .Kind = QStringLiteral("A")},
-        TInsertData{.FieldName = QStringLiteral("MONEY_RECORD_ID"), .Caption = QStringLiteral("纪录编号"), .Width = 12,
-                    .Kind = QStringLiteral("T"), .Prefix = m_setup.prefix},
-    };
+    Query->InsertData = MoneyEntries::BookNewRecordData(m_setup.prefix);
     Query->EditData = {TEditData{QStringLiteral("EDIT_NAME"), App().UserName}, TEditData::workingDate(QStringLiteral("EDIT_DATE"))};
     TQXAppPopForm::FormShow();
     RecordCommands::Run(this, [this] { showHeader(); });
@@ -434,11 +377,7 @@ void TSelectMneyEditForm::showHeader()
 
 void TSelectMneyEditForm::showAmount()
 {
-    if (!Query->isActive() || Query->isEmpty() || Query->state() == TQXDataset::State::Insert) {
-        QXEdit1->clear();
-        return;
-    }
-    QXEdit1->setText(Query->fieldByName(QStringLiteral("MONEY_NUMBER")).asText());
+    ShowEntryAmount(*QXEdit1, *Query);
 }
 
 void TSelectMneyEditForm::applyVerifyCaption()

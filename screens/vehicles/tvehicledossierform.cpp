@@ -36,9 +36,7 @@ TVehicleDossierForm::TVehicleDossierForm(const QString &vehicle, const QString &
     AllDates = new QCheckBox(QStringLiteral("全部日期"), dates);
     AllDates->setChecked(true);
     // The range offered: this year up to the program's date.
-    QDate today = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    if (!today.isValid())
-        today = QDate::currentDate();
+    const QDate today = WorkingDate();
     FromDate = dateBox(QDate(today.year(), 1, 1), dates);
     ToDate = dateBox(today, dates);
     auto *dateLayout = new QFormLayout(dates);

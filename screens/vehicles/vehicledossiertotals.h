@@ -13,7 +13,8 @@
 // - other expenditure: the vehicle's account entries in the range that settle no task or
 //   repair (MONEY_OUT_NUMBER where CAR_WORK_ID is empty or NULL);
 // - profit = revenue - repair cost - other expenditure.
-// These are the definitions of the profit statistics, so both agree for a vehicle.
+// They are read by the statement of the profit statistics (ProfitStatement::ForVehicle), so
+// both agree for a vehicle.
 class VehicleDossierTotals
 {
 public:
@@ -27,6 +28,6 @@ public:
 
     MoneyCents profit() const { return revenue - repairCost - otherExpenditure; }
 
-    // Reads the figures of the vehicle `carRecordId` from the main database (three sums).
+    // Reads the figures of the vehicle `carRecordId` from the main database.
     static VehicleDossierTotals Of(const QString &carRecordId, const VehicleDossierRange &range);
 };

@@ -1,10 +1,12 @@
 #include "vehiclerecordeditor.h"
 
 #include "appvalues.h"
+#include "boundcontrols.h"
 #include "datepicking.h"
 #include "findpopups.h"
 #include "messageservice.h"
 #include "recordcommands.h"
+#include "recordpicks.h"
 #include "sqldialect.h"
 #include "tagproperty.h"
 #include "tqxdbcomboedit.h"
@@ -52,13 +54,7 @@ TQXDBEdit *VehicleRecordEditor::Edit(const char *name, const char *field, int ma
 
 TQXDBComboEdit *VehicleRecordEditor::Combo(const char *name, const char *field, int maxLength, bool typed, QWidget *parent)
 {
-    auto *box = new TQXDBComboEdit(m_source, QLatin1String(field), parent);
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(maxLength);
-    box->setButtonWidth(19);
-    if (!typed)
-        SetTag(box, 2);
-    return box;
+    return BoundPickerBox(m_source, QLatin1String(field), QLatin1String(name), parent, maxLength, typed);
 }
 
 TQXDBEdit *VehicleRecordEditor::Number(const char *name, const char *field, int maxLength, bool readOnly, QWidget *parent)
@@ -107,23 +103,14 @@ void VehicleRecordEditor::onEmptyEnter(TQXDBComboEdit *box, const std::function<
 {
     if (!box)
         return;
-    box->OnSelect = [this, box, pick](bool &keepFocus) {
-        keepFocus = false;
-        if (editing() && box->text().trimmed().isEmpty())
-            RecordCommands::Run(m_window, [&] { keepFocus = !pick(); });
-    };
+    PickOnEmptyEnter(box, m_records, m_window, pick);
 }
 
 bool VehicleRecordEditor::pickDate(TQXDBComboEdit *box, const char *field)
 {
     if (!editing())
         return false;
-    const QDate workingDate = QDate::fromString(App().TodayText, QStringLiteral("yyyy-MM-dd"));
-    const QString chosen = PickDate(box->text(), workingDate.isValid() ? workingDate : QDate::currentDate());
-    if (chosen.isEmpty())
-        return false;
-    m_records.fieldByName(QLatin1String(field)).setAsText(chosen);
-    return true;
+    return PickDateInto(m_records, QLatin1String(field), box->text());
 }
 
 bool VehicleRecordEditor::pickList(TQXDBComboEdit *box, const char *field, const char *caption, const char *table)
@@ -143,22 +130,14 @@ bool VehicleRecordEditor::pickList(TQXDBComboEdit *box, const char *field, const
 bool VehicleRecordEditor::pickDept()
 {
     TSelectDeptForm &picker = *DeptPicker();
-    if (!RunPicker(picker) || !editing())
-        return false;
-    m_records.fieldByName(QStringLiteral("COMPANY_ID")).setAsText(picker.SelectedId);
-    m_records.fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(picker.SelectedName);
-    return true;
+    return RunPicker(picker) && TakeChosenNode(m_records, picker, QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
 }
 
 bool VehicleRecordEditor::pickEmployee(bool setsDept)
 {
     TSelectEmployeeForm &picker = *EmployeePicker();
-    if (!RunPicker(picker) || !editing())
+    if (!RunPicker(picker) || !TakeChosenEmployee(m_records, picker))
         return false;
-    TQXQuery *list = picker.listQuery();
-    if (!list->isActive() || list->isEmpty())
-        return false;
-    m_records.fieldByName(QStringLiteral("EMPLOYEE_NAME")).setAsText(list->fieldByName(QStringLiteral("EMPLOYEE_NAME")).asText());
     if (setsDept) {
         m_records.fieldByName(QStringLiteral("COMPANY_ID")).setAsText(picker.SelectedDeptId);
         m_records.fieldByName(QStringLiteral("COMPANY_NAME")).setAsText(picker.SelectedDeptName);

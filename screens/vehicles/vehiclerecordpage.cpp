@@ -1,6 +1,7 @@
 #include "vehiclerecordpage.h"
 
 #include "appvalues.h"
+#include "captiongrid.h"
 #include "programparameters.h"
 #include "programswitches.h"
 #include "recordcommands.h"
@@ -62,17 +63,13 @@ QWidget *VehicleRecordPage::makeHeader()
 {
     auto *header = new QWidget(m_widget);
     header->setObjectName(m_setup.name + QStringLiteral("CarHeader"));
-    auto *grid = new QGridLayout(header);
-    grid->setContentsMargins(4, 2, 4, 2);
-    int slot = 0;
+    CaptionGrid grid(header, 4, QMargins(4, 2, 4, 2), -1);
     for (const auto &field : HeaderFields) {
         auto *box = new TQXDBEdit(m_screen.DS, QLatin1String(field.field), header);
         box->setObjectName(m_setup.name + QStringLiteral("Car_") + QLatin1String(field.field));
         SetTag(box, 3);
         box->setFocusPolicy(Qt::NoFocus);
-        grid->addWidget(new QLabel(QString::fromUtf8(field.caption), header), slot / 4, 2 * (slot % 4));
-        grid->addWidget(box, slot / 4, 2 * (slot % 4) + 1);
-        ++slot;
+        grid.place(QString::fromUtf8(field.caption), box);
     }
     return header;
 }
@@ -81,30 +78,14 @@ QWidget *VehicleRecordPage::makePanel()
 {
     auto *panel = new QWidget(m_widget);
     panel->setObjectName(m_setup.name + QStringLiteral("FieldsPanel"));
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setVerticalSpacing(3);
-    m_slot = 0;
+    m_fields = std::make_unique<CaptionGrid>(panel, 4);
     return panel;
 }
 
 QLabel *VehicleRecordPage::place(QWidget *panel, const QString &caption, QWidget *box, QWidget *second)
 {
-    auto *grid = static_cast<QGridLayout *>(panel->layout());
-    auto *label = new QLabel(caption, panel);
-    label->setBuddy(box);
-    grid->addWidget(label, m_slot / 4, 2 * (m_slot % 4));
-    if (second) {
-        auto *pair = new QHBoxLayout;
-        pair->setSpacing(2);
-        pair->addWidget(box, 3);
-        pair->addWidget(second, 2);
-        grid->addLayout(pair, m_slot / 4, 2 * (m_slot % 4) + 1);
-    } else {
-        grid->addWidget(box, m_slot / 4, 2 * (m_slot % 4) + 1);
-    }
-    ++m_slot;
-    return label;
+    Q_ASSERT(m_fields && m_fields->layout() == panel->layout());
+    return second ? m_fields->place(caption, box, second) : m_fields->place(caption, box);
 }
 
 TQXNDBGrid *VehicleRecordPage::makeGrid(const QString &name, const QString &layoutTable,

@@ -6,7 +6,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <memory>
 
+class CaptionGrid;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -69,7 +71,7 @@ protected:
     QWidget *makeHeader();
     QWidget *makePanel();
     // Puts a caption and its box (with `second` beside it, narrower) in the next of four
-    // slots a row of `panel`.
+    // slots a row of `panel`, the panel made last.
     QLabel *place(QWidget *panel, const QString &caption, QWidget *box, QWidget *second = nullptr);
     TQXNDBGrid *makeGrid(const QString &name, const QString &layoutTable, void (*colours)(const GridCell &, TCellAttr &));
     // The money button: `open` runs with the current vehicle's plate.
@@ -104,5 +106,5 @@ private:
     QString m_findCondition;
     QString m_vehicle;
     QString m_verifyCaption;
-    int m_slot = 0;
+    std::unique_ptr<CaptionGrid> m_fields;  // the panel's boxes
 };

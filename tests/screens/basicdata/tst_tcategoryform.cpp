@@ -71,9 +71,7 @@ private slots:
     {
         setUpScreenTest("U1", "张三");
         for (int program = 1; program <= 4; ++program)
-            run(QString("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,EDIT_RIGHT,DElETE_RIGHT,"
-                        "BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT,CURRENCY_RIGHT) VALUES('U1',3,%1,'是','否','否','是','是','否','否')")
-                    .arg(program));
+            grantRights(3, program, AddRight | BrowseRight | PrintRight);
     }
 
     void cleanup() { tearDownScreenTest(); }

@@ -84,8 +84,7 @@ private slots:
     {
         setUpScreenTest("U1", "张三");
         App().CompanyName = "旧名称";
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,EDIT_RIGHT,DElETE_RIGHT,"
-            "BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT,CURRENCY_RIGHT) VALUES('U1',3,5,'是','否','否','是','是','否','否')");
+        grantRights(3, 5, AddRight | BrowseRight | PrintRight);
     }
 
     void cleanup() { tearDownScreenTest(); }

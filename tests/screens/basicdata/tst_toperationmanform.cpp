@@ -33,11 +33,6 @@ class tst_TOperationManForm : public QObject, ScreenFixture
 
     QPointer<TOperationManForm> screen;
 
-    static void addDepartment(const QString &id, const QString &name, const QString &prior, int order)
-    {
-        run("INSERT INTO SYS_COMPANY_TABLE(COMPANY_ID,PRIOR_ID,COMPANY_NAME,ORDER_ID) VALUES(?,?,?,?)", {id, prior, name, order});
-    }
-
     static void addEmployee(const QString &id, const QString &name, const QString &dept, const QString &birthday = QString())
     {
         run("INSERT INTO QX_EMPLOYEE_TABLE(COMPANY_ID,EMPLOYEE_ID,EMPLOYEE_NAME,EMPLOYEE_BIRTHDAY) VALUES(?,?,?,?)",
@@ -59,17 +54,7 @@ class tst_TOperationManForm : public QObject, ScreenFixture
     void select(const QStringList &path) { selectNode(*screen->QXTreeView, nodeAt(*screen->QXTreeView, path)); }
 
     // The employee numbers the screen lists, in list order.
-    QStringList listed() const
-    {
-        TQXQuery &query = *screen->Query;
-        QStringList ids;
-        if (!query.isActive())
-            return ids;
-        query.fetchAll();
-        for (int row = 0; row < query.loadedRowCount(); ++row)
-            ids << query.value(row, query.fieldByName("EMPLOYEE_ID").index()).toString();
-        return ids;
-    }
+    QStringList listed() const { return listedValues(*screen->Query, "EMPLOYEE_ID"); }
 
     // The texts of the data-bound items of every printed detail row, joined by "|".
     static QStringList detailTexts(const TQXReportPages &pages)
@@ -115,13 +100,10 @@ private slots:
     {
         setUpScreenTest("U1", "张三");
         App().CompanyName = "本公司";
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT) "
-            "VALUES('U1',3,6,'是','是','是')");
-        addDepartment("G001", "总公司", "G002", 0);
-        addDepartment("D1", "运输部", "G001", 1);
-        addDepartment("D11", "一车队", "D1", 1);
-        addDepartment("D111", "一班", "D11", 1);
-        addDepartment("D2", "工程部", "G001", 2);
+        grantRights(3, 6, AddRight | BrowseRight | PrintRight);
+        addCategories("SYS_COMPANY_TABLE", "COMPANY",
+                      {{"G001", "总公司", "G002", 0}, {"D1", "运输部", "G001", 1}, {"D11", "一车队", "D1", 1}, {"D111", "一班", "D11", 1},
+                       {"D2", "工程部", "G001", 2}});
     }
 
     void cleanup() { tearDownScreenTest(); }

@@ -1,4 +1,4 @@
-#include "../vehicles/carfixture.h"
+#include "carfixture.h"
 
 #include "appvalues.h"
 #include "carlistreport.h"

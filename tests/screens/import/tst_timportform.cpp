@@ -1,4 +1,4 @@
-#include "../vehicles/carfixture.h"
+#include "carfixture.h"
 
 #include "appvalues.h"
 #include "timportform.h"
@@ -44,8 +44,7 @@ private slots:
     {
         setUpScreenTest("U1", "张三");
         App().TodayText = "2006-08-31";
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
-            "VALUES('U1',3,7,'是','是','否','否')");
+        grantRights(3, 7, AddRight | BrowseRight);
         addFleetTrees();
         addVehicle("A1", "00001", "京A1", "解放", "T11", "D11");
         form = new TImportForm(main.get());

@@ -105,13 +105,9 @@ class tst_CarProfitQueryForm : public QObject, ScreenFixture
 
     void addFleet()
     {
-        run("INSERT INTO SYS_COMPANY_TABLE(COMPANY_ID,PRIOR_ID,COMPANY_NAME,ORDER_ID) VALUES('G001','G002','本公司',0)");
-        for (const auto &[id, prior, name] : {std::tuple{"D1", "G001", "运输部"}, std::tuple{"D11", "D1", "一车队"},
-                                              std::tuple{"D2", "G001", "工程部"}})
-            run("INSERT INTO SYS_COMPANY_TABLE(COMPANY_ID,PRIOR_ID,COMPANY_NAME,ORDER_ID) VALUES(?,?,?,1)", {id, prior, name});
-        for (const auto &[id, prior, name, order] : {std::tuple{"V1", "G001", "客车", 1}, std::tuple{"V11", "V1", "大客车", 1},
-                                                     std::tuple{"V2", "G001", "货车", 2}})
-            run("INSERT INTO QX_CAR_TYPE_TABLE(CAR_TYPE_ID,CAR_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES(?,?,?,?)", {id, name, prior, order});
+        addCategories("SYS_COMPANY_TABLE", "COMPANY",
+                      {{"G001", "本公司", "G002", 0}, {"D1", "运输部", "G001", 1}, {"D11", "一车队", "D1", 1}, {"D2", "工程部", "G001", 1}});
+        addCategories("QX_CAR_TYPE_TABLE", "CAR_TYPE", {{"V1", "客车", "G001", 1}, {"V11", "大客车", "V1", 1}, {"V2", "货车", "G001", 2}});
         const QMap<QString, QString> types{{"A1", "V11"}, {"A2", "V1"}, {"A3", "V2"}, {"A4", "V2"}};
         const QMap<QString, QString> depts{{"A1", "D11"}, {"A2", "D1"}, {"A3", "D2"}, {"A4", "D11"}};
         for (const QString &id : vehicles)
@@ -282,13 +278,7 @@ class tst_CarProfitQueryForm : public QObject, ScreenFixture
         return groups;
     }
 
-    void answerSort(int option)
-    {
-        pending << ScreenFixture::onModal<TSelectItemForm>([option](TSelectItemForm &form) {
-            form.setItemIndex(option - 1);
-            form.confirm();
-        });
-    }
+    void answerSort(int option) { pending << answerChoice(option); }
 
     void dropPending()
     {
@@ -319,14 +309,10 @@ class tst_CarProfitQueryForm : public QObject, ScreenFixture
     void open()
     {
         answerSort(1);
-        pending << ScreenFixture::onModal<TQXFindForm>([](TQXFindForm &form) { form.allDataButton()->click(); });
+        pending << answerFind(Find::AllData);
         screen = new TCarProfitQueryForm(main.get());
-        QVERIFY(screen->QXChild->ShowScreen());
-        QTRY_VERIFY(screen->Query->isActive());
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        openScreen(screen, *screen->Query);
         dropPending();
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
     }
 
 private slots:
@@ -336,8 +322,7 @@ private slots:
     {
         setUpScreenTest("U1", "张三");
         App().CompanyName = "本公司";
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
-            "VALUES('U1',2,4,'否','是','是','否')");
+        grantRights(2, 4, BrowseRight | PrintRight);
         addFleet();
     }
 
@@ -414,7 +399,7 @@ private slots:
         // By vehicle within 客车 and its sub-category, sorted by profit: the bars follow.
         show(screen->RadioButton3);
         answerSort(2);  // 按收益金额排序
-        pending << ScreenFixture::onModal<TQXFindForm>([](TQXFindForm &form) { form.allDataButton()->click(); });
+        pending << answerFind(Find::AllData);
         selectNode(*screen->QXTreeView, findNode(*screen->QXTreeView, "客车"));
         screen->button_find->click();
         QTRY_VERIFY(!QApplication::activeModalWidget());

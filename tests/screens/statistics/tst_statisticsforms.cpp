@@ -101,14 +101,15 @@ class tst_StatisticsForms : public QObject, ScreenFixture
         return QString("%1类%2").arg(subject.name, id);
     }
 
-    void addCategories(const Subject &subject)
+    void addSubjectCategories(const Subject &subject)
     {
         const QString p = subject.prefix;
-        for (const auto &[id, prior, order] : {std::tuple{p + "1", QString("G001"), 1}, std::tuple{p + "11", p + "1", 1},
-                                               std::tuple{p + "12", p + "1", 2}, std::tuple{p + "2", QString("G001"), 2}})
-            run(QString("INSERT INTO %1(%2,%3,PRIOR_ID,ORDER_ID) VALUES(?,?,?,?)")
-                    .arg(subject.categoryTable, subject.categoryId, subject.categoryName),
-                {id, categoryName(subject, id), prior, order});
+        const auto row = [&subject](const QString &id, const QString &prior, int order) {
+            return Category(id, categoryName(subject, id), prior, order);
+        };
+        // The columns are <kind>_ID and <kind>_NAME.
+        addCategories(subject.categoryTable, QString(subject.categoryId).chopped(3),
+                      {row(p + "1", "G001", 1), row(p + "11", p + "1", 1), row(p + "12", p + "1", 2), row(p + "2", "G001", 2)});
     }
 
     // 90 entries with amounts of awkward cents; the money entries hold income or
@@ -271,44 +272,12 @@ class tst_StatisticsForms : public QObject, ScreenFixture
     }
 
     // The sort chooser takes option `option` (1-based; 0: closed without a choice).
-    void answerSort(int option)
-    {
-        onModal<TSelectItemForm>([option](TSelectItemForm &form) {
-            if (option == 0) {
-                form.reject();
-                return;
-            }
-            form.setItemIndex(option - 1);
-            form.confirm();
-        });
-    }
+    void answerSort(int option) { pending << answerChoice(option); }
 
     // A search: the conditions that `fill` adds, "全部数据" (no fill), or cancelled.
-    enum class Find { Cancel, AllData, Conditions };
     void answerFind(Find find, const std::function<void(TQXFindForm &)> &fill = {})
     {
-        onModal<TQXFindForm>([find, fill](TQXFindForm &form) {
-            if (find == Find::Cancel)
-                form.reject();
-            else if (find == Find::AllData)
-                form.allDataButton()->click();
-            else {
-                fill(form);
-                form.ButtonOKClick();
-            }
-        });
-    }
-
-    static void addCondition(TQXFindForm &form, const QString &field, const QString &relation,
-                             const std::function<void(FindEditors &)> &value)
-    {
-        FindEditors &editors = form.editors();
-        editors.fieldBox->setCurrentIndex(editors.fieldBox->findText(field));
-        editors.operatorBox->setCurrentIndex(editors.operatorBox->findText(relation));
-        value(editors);
-        if (!form.displayLines().isEmpty())
-            form.andButton()->setChecked(true);
-        form.AddCondition();
+        pending << ScreenFixture::answerFind(find, fill);
     }
 
     // A date range on the subject's date field, as the find dialog's calendar fills it.
@@ -329,11 +298,7 @@ class tst_StatisticsForms : public QObject, ScreenFixture
             screen = new TCarRepairQueryForm(main.get());
         else
             screen = new TMoneyIntoOutQueryForm(main.get());
-        QVERIFY(screen->QXChild->ShowScreen());
-        QTRY_VERIFY(screen->Query->isActive());
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        openScreen(screen, *screen->Query);
     }
 
     void selectCategory(const QString &caption)
@@ -360,13 +325,10 @@ private slots:
         App().CompanyName = "本公司";
         App().TodayText = "2006-12-31";
         for (int program = 1; program <= 3; ++program)
-            run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
-                "VALUES('U1',2,?,'否','是','是','否')",
-                {program});
-        run("INSERT INTO SYS_COMPANY_TABLE(COMPANY_ID,PRIOR_ID,COMPANY_NAME,ORDER_ID) VALUES('G001','G002','本公司',0)");
+            grantRights(2, program, BrowseRight | PrintRight);
+        addCategories("SYS_COMPANY_TABLE", "COMPANY", {{"G001", "本公司", "G002", 0}});
         for (const auto &[id, name] : departments.asKeyValueRange())
-            run("INSERT INTO SYS_COMPANY_TABLE(COMPANY_ID,PRIOR_ID,COMPANY_NAME,ORDER_ID) VALUES(?,?,?,1)",
-                {id, id == "D11" ? "D1" : "G001", name});
+            addCategories("SYS_COMPANY_TABLE", "COMPANY", {{id, name, id == "D11" ? "D1" : "G001", 1}});
         for (const auto &[id, plate] : plates.asKeyValueRange())
             run("INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID,CAR_ORDER_ID,CAR_ID,CAR_NAME) VALUES(?,?,?,'解放')", {id, id, plate});
     }
@@ -394,7 +356,7 @@ private slots:
     {
         QFETCH(QString, subject);
         const Subject &s = subjectNamed(subject);
-        addCategories(s);
+        addSubjectCategories(s);
         addEntries(s);
 
         open(s, Find::AllData);
@@ -424,7 +386,7 @@ private slots:
     // navigation moves the grouping shown.
     void sortOrdersAndStaleGroupings()
     {
-        addCategories(Work);
+        addSubjectCategories(Work);
         addEntries(Work);
         open(Work, Find::AllData, 3);  // 按收费金额排序
         QVERIFY(screen->SortTail(TStatisticsForm::ByCategory).startsWith(" ORDER BY WORK_MONEY DESC,WORK_PAY_MONEY DESC,"));
@@ -492,7 +454,7 @@ private slots:
     // found: it follows a change of grouping and a search.
     void chartFollowsGroupingAndSearch()
     {
-        addCategories(Money);
+        addSubjectCategories(Money);
         addEntries(Money);
         open(Money, Find::AllData);
         const auto checkBars = [this](TStatisticsForm::Grouping grouping) {
@@ -559,7 +521,7 @@ private slots:
     // columns of the repair table.
     void badInput()
     {
-        addCategories(Repair);
+        addSubjectCategories(Repair);
         addEntries(Repair);
         run("DELETE FROM QX_CAR_REPAIR_TABLE WHERE REPAIR_TYPE_ID = 'R2'");
         open(Repair, Find::Cancel);
@@ -602,7 +564,7 @@ private slots:
     // with the numbered rows and the totals row.
     void printAndExport()
     {
-        addCategories(Money);
+        addSubjectCategories(Money);
         addEntries(Money);
         open(Money, Find::AllData);
         selectCategory(categoryName(Money, "M1"));
@@ -653,7 +615,7 @@ private slots:
     void keysFollowRights()
     {
         run("UPDATE SYS_RIGHT_TABLE SET PRINT_RIGHT = '否' WHERE PROGRAM_ID = 1");
-        addCategories(Work);
+        addSubjectCategories(Work);
         addEntries(Work);
         open(Work, Find::AllData);
         QVERIFY(!screen->button_print->isEnabled());

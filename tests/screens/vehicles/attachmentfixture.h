@@ -49,19 +49,15 @@ protected:
 
     void setUpAttachments()
     {
-        setUpScreenTest("U1", "张三");
+        setUpFleetTest();
         folders = std::make_unique<QTemporaryDir>();
         QDir(folders->path()).mkpath("data");
         QDir(folders->path()).mkpath("temp");
         QDir(folders->path()).mkpath("pick");
         App().DataDir = folders->filePath("data");
         App().TempDir = folders->filePath("temp") + '/';
-        App().CompanyName = "本公司";
-        App().TodayText = "2006-08-31";
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,EDIT_RIGHT,DElETE_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,"
-            "VERIFY_RIGHT) VALUES('U1',1,1,'是','是','是','是','是','否')");
+        grantRights(1, 1, AddRight | EditRight | DeleteRight | BrowseRight | PrintRight);
         run("UPDATE SYS_ID_TABLE SET AUTO_ID = '否' WHERE NAME_ID = '车辆编号'");
-        addFleetTrees();
         addVehicle("A1", "00001", "京A1", "解放", "T11", "D11");
         addVehicle("A2", "00002", "京A2", "东风", "T11", "D11");
     }
@@ -82,14 +78,6 @@ protected:
         });
         poll->start();
     }
-    // The next option dialog takes `option` (1-based).
-    void answerChoice(int option)
-    {
-        onModal<TSelectItemForm>([option](TSelectItemForm &form) {
-            form.setItemIndex(option - 1);
-            form.confirm();
-        });
-    }
 
     // Opens the screen with the page `make` builds, on the vehicle `plate`, and shows the
     // page with Ctrl+`key`.
@@ -97,11 +85,7 @@ protected:
     {
         answerChoice(2);
         screen = new TCarForm(main.get(), {make});
-        QVERIFY(screen->QXChild->ShowScreen());
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QTRY_VERIFY(screen->Query->isActive());
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        openScreen(screen, *screen->Query);
         backToScreen();
         screen->QXTreeView->setFocus();
         showVehicle(plate);
@@ -110,16 +94,5 @@ protected:
         QCOMPARE(screen->PageControl1->currentIndex(), 1);
     }
     void backToScreen() { QApplication::setActiveWindow(screen->window()); }
-    void showVehicle(const QString &plate)
-    {
-        TQXQuery &vehicles = *screen->Query;
-        vehicles.fetchAll();
-        for (int row = 0; row < vehicles.loadedRowCount(); ++row) {
-            if (vehicles.value(row, vehicles.fieldByName("CAR_ID").index()).toString() == plate) {
-                vehicles.moveTo(row);
-                return;
-            }
-        }
-        QFAIL(qPrintable("no vehicle " + plate));
-    }
+    void showVehicle(const QString &plate) { moveToValue(*screen->Query, "CAR_ID", plate); }
 };

@@ -26,36 +26,16 @@ class tst_CarRepairPage : public QObject, CarFixture
 
     void openOn(const QString &plate)
     {
-        auto *poll = new QTimer(this);
-        poll->setInterval(10);
-        connect(poll, &QTimer::timeout, this, [poll] {
-            auto *form = qobject_cast<TSelectItemForm *>(QApplication::activeModalWidget());
-            if (!form)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            form->setItemIndex(1);
-            form->confirm();
-        });
-        poll->start();
+        answerChoice(2);
         screen = new TCarForm(main.get(), {[this](TCarForm &form) {
                                   auto made = std::make_unique<CarRepairPage>(form);
                                   page = made.get();
                                   return made;
                               }});
-        QVERIFY(screen->QXChild->ShowScreen());
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QTRY_VERIFY(screen->Query->isActive());
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        openScreen(screen, *screen->Query);
         QApplication::setActiveWindow(screen->window());
         screen->QXTreeView->setFocus();
-        TQXQuery &vehicles = *screen->Query;
-        vehicles.fetchAll();
-        for (int row = 0; row < vehicles.loadedRowCount(); ++row) {
-            if (vehicles.value(row, vehicles.fieldByName("CAR_ID").index()).toString() == plate)
-                vehicles.moveTo(row);
-        }
+        moveToValue(*screen->Query, "CAR_ID", plate);
         press(Qt::Key_F, Qt::ControlModifier);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QApplication::setActiveWindow(screen->window());
@@ -94,16 +74,12 @@ private slots:
 
     void init()
     {
-        setUpScreenTest("U1", "张三");
-        App().CompanyName = "本公司";
-        App().TodayText = "2006-08-31";
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,EDIT_RIGHT,DElETE_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,"
-            "VERIFY_RIGHT) VALUES('U1',1,1,'是','是','是','是','是','是')");
+        setUpFleetTest();
+        grantRights(1, 1, AddRight | EditRight | DeleteRight | BrowseRight | PrintRight | VerifyRight);
         run("UPDATE SYS_ID_TABLE SET AUTO_ID = '否' WHERE NAME_ID IN ('车辆编号','维修编号')");
-        addFleetTrees();
         addVehicle("A1", "00001", "京A1", "解放", "T11", "D11", "李四");
-        run("INSERT INTO QX_REPAIR_TYPE_TABLE(REPAIR_TYPE_ID,REPAIR_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('R1','发动机','G001',1)");
-        run("INSERT INTO QX_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,MONEY_TYPE_NAME,PRIOR_ID) VALUES('M1','维修支出','G001')");
+        addCategories("QX_REPAIR_TYPE_TABLE", "REPAIR_TYPE", {{"R1", "发动机", "G001", 1}});
+        addCategories("QX_MONEY_INTO_OUT_TYPE_TABLE", "MONEY_TYPE", {{"M1", "维修支出", "G001"}});
         run("INSERT INTO QX_CAR_REPAIR_TABLE(CAR_REPAIR_ID,REPAIR_ID,CAR_RECORD_ID,REPAIR_TYPE_ID,COMPANY_ID,STATUS,"
             "CAR_REPAIR_DATE,CAR_REPAIR_PART,CAR_HARDWARE_MONEY,CAR_SERVER_MONEY,CAR_REPAIR_MONEY,CAR_REPAIR_PAY_MONEY,"
             "CAR_REPAIR_OWE_MONEY) VALUES('B1','WX001','A1','R1','D11','未审核','2006-08-01','轮胎',250,100,350,0,350)");

@@ -34,15 +34,6 @@ class tst_CarWorkPage : public QObject, CarFixture
     QPointer<TCarForm> screen;
     CarWorkPage *page = nullptr;
 
-    // The next option dialog takes `option` (1-based).
-    void answerChoice(int option)
-    {
-        onModal<TSelectItemForm>([option](TSelectItemForm &form) {
-            form.setItemIndex(option - 1);
-            form.confirm();
-        });
-    }
-
     // Opens the vehicle screen (vehicles by plate) on the vehicle `plate` and shows the work
     // page, whose sort order is `sortOption`.
     void openOn(const QString &plate, int sortOption)
@@ -53,11 +44,7 @@ class tst_CarWorkPage : public QObject, CarFixture
                                   page = made.get();
                                   return made;
                               }});
-        QVERIFY(screen->QXChild->ShowScreen());
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QTRY_VERIFY(screen->Query->isActive());
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        openScreen(screen, *screen->Query);
         backToScreen();
         screen->QXTreeView->setFocus();
         showVehicle(plate);
@@ -75,56 +62,25 @@ class tst_CarWorkPage : public QObject, CarFixture
     // leaves the closed dialog active), its focus where the screen put it.
     void backToScreen() { QApplication::setActiveWindow(screen->window()); }
 
-    void showVehicle(const QString &plate)
-    {
-        TQXQuery &vehicles = *screen->Query;
-        vehicles.fetchAll();
-        for (int row = 0; row < vehicles.loadedRowCount(); ++row) {
-            if (vehicles.value(row, vehicles.fieldByName("CAR_ID").index()).toString() == plate) {
-                vehicles.moveTo(row);
-                return;
-            }
-        }
-        QFAIL(qPrintable("no vehicle " + plate));
-    }
+    void showVehicle(const QString &plate) { moveToValue(*screen->Query, "CAR_ID", plate); }
 
-    QStringList listed() const
-    {
-        TQXQuery &tasks = *page->PageQuery();
-        QStringList values;
-        tasks.fetchAll();
-        for (int row = 0; row < tasks.loadedRowCount(); ++row)
-            values << tasks.value(row, tasks.fieldByName("WORK_ID").index()).toString();
-        return values;
-    }
+    QStringList listed() const { return listedValues(*page->PageQuery(), "WORK_ID"); }
 
     QString field(const QString &name) const { return page->PageQuery()->fieldByName(name).asText(); }
     CarWorkEditor::Boxes &boxes() { return page->Editor->Fields; }
-
-    static void typeInto(QWidget *box, const QString &text)
-    {
-        box->setFocus();
-        if (auto *line = qobject_cast<QLineEdit *>(box))
-            line->selectAll();
-        type(text);
-    }
 
 private slots:
     void initTestCase_data() { TestDatabase::addBackendRows(); }
 
     void init()
     {
-        setUpScreenTest("U1", "张三");
-        App().CompanyName = "本公司";
-        App().TodayText = "2006-08-31";
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
-            "VALUES('U1',1,1,'是','是','是','是')");
+        setUpFleetTest();
+        grantRights(1, 1, AddRight | BrowseRight | PrintRight | VerifyRight);
         run("UPDATE SYS_ID_TABLE SET AUTO_ID = '否' WHERE NAME_ID IN ('车辆编号','任务编号')");
-        addFleetTrees();
         addVehicle("A1", "00001", "京A1", "解放", "T11", "D11", "李四");
         addVehicle("A3", "00003", "沪C3", "宇通", "T2", "D2");
-        run("INSERT INTO QX_WORK_TYPE_TABLE(WORK_TYPE_ID,WORK_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('W1','运输','G001',1)");
-        run("INSERT INTO QX_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,MONEY_TYPE_NAME,PRIOR_ID) VALUES('M1','运输收入','G001')");
+        addCategories("QX_WORK_TYPE_TABLE", "WORK_TYPE", {{"W1", "运输", "G001", 1}});
+        addCategories("QX_MONEY_INTO_OUT_TYPE_TABLE", "MONEY_TYPE", {{"M1", "运输收入", "G001"}});
         for (const auto &[id, vehicle, start, place] : {std::tuple{"C1", "A1", "2006-08-05", "北京"},
                                                          std::tuple{"C2", "A1", "2006-08-01", "天津"},
                                                          std::tuple{"C3", "A3", "2006-08-02", "上海"}}) {

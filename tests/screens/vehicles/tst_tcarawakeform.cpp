@@ -122,8 +122,7 @@ private slots:
         setToday(QDate(2024, 5, 15));
         App().CompanyName = "本公司";
         App().TodayText = "2024-05-15";
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
-            "VALUES('U1',1,5,'是','是','是','否')");
+        grantRights(1, 5, AddRight | BrowseRight | PrintRight);
         addVehicle("V1", "00001", "京A1", "解放", "G001", "G001", "王五");
     }
 

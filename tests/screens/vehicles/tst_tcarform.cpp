@@ -130,26 +130,12 @@ class tst_TCarForm : public QObject, CarFixture
     {
         answerChoices(sortAnswers);
         screen = new TCarForm(main.get(), pages);
-        QVERIFY(screen->QXChild->ShowScreen());
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QTRY_VERIFY(screen->Query->isActive());
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        openScreen(screen, *screen->Query);
     }
 
     void select(const QStringList &path) { selectNode(*screen->QXTreeView, nodeAt(*screen->QXTreeView, path)); }
 
-    QStringList listed(const QString &field = "CAR_ID") const
-    {
-        TQXQuery &query = *screen->Query;
-        QStringList values;
-        if (!query.isActive())
-            return values;
-        query.fetchAll();
-        for (int row = 0; row < query.loadedRowCount(); ++row)
-            values << query.value(row, query.fieldByName(field).index()).toString();
-        return values;
-    }
+    QStringList listed(const QString &field = "CAR_ID") const { return listedValues(*screen->Query, field); }
 
     CarFields::Boxes &boxes() { return screen->VehiclePage()->Fields; }
 
@@ -158,17 +144,11 @@ private slots:
 
     void init()
     {
-        setUpScreenTest("U1", "张三");
-        App().CompanyName = "本公司";
-        App().TodayText = "2006-08-31";
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
-            "VALUES('U1',1,1,'是','是','是','是')");
+        setUpFleetTest();
+        grantRights(1, 1, AddRight | BrowseRight | PrintRight | VerifyRight);
         // Vehicle numbers typed unless a test turns numbering on.
         run("UPDATE SYS_ID_TABLE SET AUTO_ID = '否' WHERE NAME_ID = '车辆编号'");
-        addFleetTrees();
-        addVehicle("A1", "00001", "京A1", "解放", "T11", "D11", "李四");
-        addVehicle("A2", "00002", "京A2", "东风", "T1", "D2");
-        addVehicle("A3", "00003", "沪C3", "宇通", "T2", "D11");
+        addFleet();
     }
 
     void cleanup()

@@ -43,19 +43,10 @@ class tst_TCarRepairForm : public QObject, CarFixture
     // everything or (`cancelSearch`) is cancelled.
     void open(bool cancelSearch = false)
     {
-        onModal<TSelectItemForm>([](TSelectItemForm &form) { form.confirm(); });
-        onModal<TQXFindForm>([cancelSearch](TQXFindForm &form) {
-            if (cancelSearch)
-                form.reject();
-            else
-                form.allDataButton()->click();
-        });
+        answerChoice(1);
+        answerFind(cancelSearch ? Find::Cancel : Find::AllData);
         screen = new TCarRepairForm(main.get());
-        QVERIFY(screen->QXChild->ShowScreen());
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QTRY_VERIFY(screen->Query->isActive());
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        openScreen(screen, *screen->Query);
         screen->Query->Clock = [] { return QDateTime(QDate(2006, 8, 31), QTime(9, 0)); };
         backToScreen();
         screen->QXTreeView->setFocus();
@@ -65,30 +56,9 @@ class tst_TCarRepairForm : public QObject, CarFixture
 
     void select(const QStringList &path) { selectNode(*screen->QXTreeView, nodeAt(*screen->QXTreeView, path)); }
 
-    QStringList listed(const QString &field = "REPAIR_ID") const
-    {
-        TQXQuery &query = *screen->Query;
-        QStringList values;
-        if (!query.isActive())
-            return values;
-        query.fetchAll();
-        for (int row = 0; row < query.loadedRowCount(); ++row)
-            values << query.value(row, query.fieldByName(field).index()).toString();
-        return values;
-    }
+    QStringList listed(const QString &field = "REPAIR_ID") const { return listedValues(*screen->Query, field); }
 
-    void current(const QString &repairId)
-    {
-        TQXQuery &query = *screen->Query;
-        query.fetchAll();
-        for (int row = 0; row < query.loadedRowCount(); ++row) {
-            if (query.value(row, query.fieldByName("REPAIR_ID").index()).toString() == repairId) {
-                query.moveTo(row);
-                return;
-            }
-        }
-        QFAIL(qPrintable("no repair " + repairId));
-    }
+    void current(const QString &repairId) { moveToValue(*screen->Query, "REPAIR_ID", repairId); }
 
     double footer(const QString &name) const { return screen->DBGrid1->footerText(name).remove(',').toDouble(); }
 
@@ -105,35 +75,17 @@ class tst_TCarRepairForm : public QObject, CarFixture
              material.toDouble() + labour.toDouble()});
     }
 
-    static void typeInto(QWidget *box, const QString &text)
-    {
-        box->setFocus();
-        if (auto *line = qobject_cast<QLineEdit *>(box))
-            line->selectAll();
-        if (text.isEmpty())
-            press(Qt::Key_Delete);
-        type(text);
-    }
-
 private slots:
     void initTestCase_data() { TestDatabase::addBackendRows(); }
 
     void init()
     {
-        setUpScreenTest("U1", "张三");
-        App().CompanyName = "本公司";
-        App().TodayText = "2006-08-31";
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,EDIT_RIGHT,DElETE_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,"
-            "VERIFY_RIGHT) VALUES('U1',1,3,'是','是','是','是','是','是')");
+        setUpFleetTest();
+        grantRights(1, 3, AddRight | EditRight | DeleteRight | BrowseRight | PrintRight | VerifyRight);
         run("UPDATE SYS_ID_TABLE SET AUTO_ID = '否' WHERE NAME_ID = '维修编号'");
-        addFleetTrees();
-        addVehicle("A1", "00001", "京A1", "解放", "T11", "D11", "李四");
-        addVehicle("A2", "00002", "京A2", "东风", "T1", "D2");
-        addVehicle("A3", "00003", "沪C3", "宇通", "T2", "D11");
-        run("INSERT INTO QX_REPAIR_TYPE_TABLE(REPAIR_TYPE_ID,REPAIR_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('R1','发动机','G001',1)");
-        run("INSERT INTO QX_REPAIR_TYPE_TABLE(REPAIR_TYPE_ID,REPAIR_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('R11','大修','R1',1)");
-        run("INSERT INTO QX_REPAIR_TYPE_TABLE(REPAIR_TYPE_ID,REPAIR_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('R2','轮胎','G001',2)");
-        run("INSERT INTO QX_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,MONEY_TYPE_NAME,PRIOR_ID) VALUES('M1','维修支出','G001')");
+        addFleet();
+        addCategories("QX_REPAIR_TYPE_TABLE", "REPAIR_TYPE", {{"R1", "发动机", "G001", 1}, {"R11", "大修", "R1", 1}, {"R2", "轮胎", "G001", 2}});
+        addCategories("QX_MONEY_INTO_OUT_TYPE_TABLE", "MONEY_TYPE", {{"M1", "维修支出", "G001"}});
         addRepair("B1", "WX001", "A1", "R1", "未审核", "2006-08-01", "120", "80");
         addRepair("B2", "WX002", "A3", "R11", "已审核", "2006-08-02", "300", "50");
         addRepair("B3", "WX003", "A2", "R2", "未审核", "2006-08-03", "10", "0");

@@ -46,22 +46,10 @@ class tst_TCarWorkForm : public QObject, CarFixture
     // everything or (`cancelSearch`) is cancelled.
     void open(int sortOption = 1, bool cancelSearch = false)
     {
-        onModal<TSelectItemForm>([sortOption](TSelectItemForm &form) {
-            form.setItemIndex(sortOption - 1);
-            form.confirm();
-        });
-        onModal<TQXFindForm>([cancelSearch](TQXFindForm &form) {
-            if (cancelSearch)
-                form.reject();
-            else
-                form.allDataButton()->click();
-        });
+        answerChoice(sortOption);
+        answerFind(cancelSearch ? Find::Cancel : Find::AllData);
         screen = new TCarWorkForm(main.get());
-        QVERIFY(screen->QXChild->ShowScreen());
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QTRY_VERIFY(screen->Query->isActive());
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        openScreen(screen, *screen->Query);
         // The working date of the moment of every add, edit and verify.
         screen->Query->Clock = [] { return QDateTime(QDate(2006, 8, 31), QTime(9, 0)); };
         // The keys go where the user clicks after the opening questions: the tree.
@@ -76,31 +64,10 @@ class tst_TCarWorkForm : public QObject, CarFixture
 
     void select(const QStringList &path) { selectNode(*screen->QXTreeView, nodeAt(*screen->QXTreeView, path)); }
 
-    QStringList listed(const QString &field = "WORK_ID") const
-    {
-        TQXQuery &query = *screen->Query;
-        QStringList values;
-        if (!query.isActive())
-            return values;
-        query.fetchAll();
-        for (int row = 0; row < query.loadedRowCount(); ++row)
-            values << query.value(row, query.fieldByName(field).index()).toString();
-        return values;
-    }
+    QStringList listed(const QString &field = "WORK_ID") const { return listedValues(*screen->Query, field); }
 
     // Makes the task numbered `workId` current.
-    void current(const QString &workId)
-    {
-        TQXQuery &query = *screen->Query;
-        query.fetchAll();
-        for (int row = 0; row < query.loadedRowCount(); ++row) {
-            if (query.value(row, query.fieldByName("WORK_ID").index()).toString() == workId) {
-                query.moveTo(row);
-                return;
-            }
-        }
-        QFAIL(qPrintable("no task " + workId));
-    }
+    void current(const QString &workId) { moveToValue(*screen->Query, "WORK_ID", workId); }
 
     double footer(const QString &name) const { return screen->DBGrid1->footerText(name).remove(',').toDouble(); }
 
@@ -115,34 +82,17 @@ class tst_TCarWorkForm : public QObject, CarFixture
             {id, workId, vehicle, category, status, start, money, owed});
     }
 
-    // Types `text` into `box` as the user does: focus, select all, keys.
-    static void typeInto(QWidget *box, const QString &text)
-    {
-        box->setFocus();
-        if (auto *line = qobject_cast<QLineEdit *>(box))
-            line->selectAll();
-        type(text);
-    }
-
 private slots:
     void initTestCase_data() { TestDatabase::addBackendRows(); }
 
     void init()
     {
-        setUpScreenTest("U1", "张三");
-        App().CompanyName = "本公司";
-        App().TodayText = "2006-08-31";
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
-            "VALUES('U1',1,2,'是','是','是','是')");
+        setUpFleetTest();
+        grantRights(1, 2, AddRight | BrowseRight | PrintRight | VerifyRight);
         run("UPDATE SYS_ID_TABLE SET AUTO_ID = '否' WHERE NAME_ID = '任务编号'");
-        addFleetTrees();
-        addVehicle("A1", "00001", "京A1", "解放", "T11", "D11", "李四");
-        addVehicle("A2", "00002", "京A2", "东风", "T1", "D2");
-        addVehicle("A3", "00003", "沪C3", "宇通", "T2", "D11");
-        run("INSERT INTO QX_WORK_TYPE_TABLE(WORK_TYPE_ID,WORK_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('W1','运输','G001',1)");
-        run("INSERT INTO QX_WORK_TYPE_TABLE(WORK_TYPE_ID,WORK_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('W11','长途运输','W1',1)");
-        run("INSERT INTO QX_WORK_TYPE_TABLE(WORK_TYPE_ID,WORK_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('W2','工程','G001',2)");
-        run("INSERT INTO QX_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,MONEY_TYPE_NAME,PRIOR_ID) VALUES('M1','运输收入','G001')");
+        addFleet();
+        addCategories("QX_WORK_TYPE_TABLE", "WORK_TYPE", {{"W1", "运输", "G001", 1}, {"W11", "长途运输", "W1", 1}, {"W2", "工程", "G001", 2}});
+        addCategories("QX_MONEY_INTO_OUT_TYPE_TABLE", "MONEY_TYPE", {{"M1", "运输收入", "G001"}});
         addTask("C1", "GZ001", "A1", "W1", "未完工", "2006-08-01", "500", "500");
         addTask("C2", "GZ002", "A3", "W11", "已完工", "2006-08-02", "300", "100");
         addTask("C3", "GZ003", "A2", "W2", "已完工", "2006-08-03", "200", "0");

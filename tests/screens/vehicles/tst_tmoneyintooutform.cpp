@@ -54,65 +54,30 @@ class tst_TMoneyIntoOutForm : public QObject, CarFixture
              type, date, "名称" + id, out ? QVariant() : amount, out ? amount : QVariant(), status});
     }
 
-    // The sort chooser takes option `option` (1-based; 0: closed without a choice).
-    void answerSort(int option)
-    {
-        onModal<TSelectItemForm>([option](TSelectItemForm &form) {
-            if (option == 0) {
-                form.reject();
-                return;
-            }
-            form.setItemIndex(option - 1);
-            form.confirm();
-        });
-    }
-
     // The find dialog: `plate` "相似" on 车辆牌号, the whole list (empty text) or cancel (null).
-    void answerFind(const QString &plate)
+    void answerPlate(const QString &plate)
     {
-        onModal<TQXFindForm>([plate](TQXFindForm &form) {
-            if (plate.isNull()) {
-                form.reject();
-                return;
-            }
-            if (plate.isEmpty()) {
-                form.allDataButton()->click();
-                return;
-            }
-            FindEditors &editors = form.editors();
-            editors.fieldBox->setCurrentIndex(editors.fieldBox->findText("车辆牌号"));
-            editors.operatorBox->setCurrentIndex(editors.operatorBox->findText("相似"));
-            editors.textBox->setText(plate);
-            form.AddCondition();
-            form.ButtonOKClick();
-        });
+        if (plate.isNull())
+            answerFind(Find::Cancel);
+        else if (plate.isEmpty())
+            answerFind(Find::AllData);
+        else
+            answerFind(Find::Conditions, [plate](TQXFindForm &form) {
+                addCondition(form, "车辆牌号", "相似", [plate](FindEditors &editors) { editors.textBox->setText(plate); });
+            });
     }
 
     void open(int sortOption = 1, const QString &plate = QString(""))
     {
-        answerSort(sortOption);
-        answerFind(plate);
+        answerChoice(sortOption);
+        answerPlate(plate);
         screen = new TMoneyIntoOutForm(main.get());
-        QVERIFY(screen->QXChild->ShowScreen());
-        QTRY_VERIFY(screen->Query->isActive());
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        openScreen(screen, *screen->Query);
     }
 
     void select(const QStringList &path) { selectNode(*screen->QXTreeView, nodeAt(*screen->QXTreeView, path)); }
 
-    QStringList listed(const QString &field = "MONEY_RECORD_ID") const
-    {
-        TQXQuery &query = *screen->Query;
-        QStringList values;
-        if (!query.isActive())
-            return values;
-        query.fetchAll();
-        for (int row = 0; row < query.loadedRowCount(); ++row)
-            values << query.value(row, query.fieldByName(field).index()).toString();
-        return values;
-    }
+    QStringList listed(const QString &field = "MONEY_RECORD_ID") const { return listedValues(*screen->Query, field); }
 
     // Makes the entry `id` the current one.
     void goTo(const QString &id)
@@ -144,19 +109,11 @@ private slots:
 
     void init()
     {
-        setUpScreenTest("U1", "张三");
-        App().CompanyName = "本公司";
-        App().TodayText = "2006-08-31";
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
-            "VALUES('U1',1,4,'是','是','是','是')");
-        addFleetTrees();
-        addVehicle("A1", "00001", "京A1", "解放", "T11", "D11");
-        addVehicle("A2", "00002", "京A2", "东风", "T1", "D2");
-        addVehicle("A3", "00003", "沪C3", "宇通", "T2", "D11");
-        for (const auto &[id, name, prior, order] : {std::tuple{"M1", "运输收入", "G001", 1}, std::tuple{"M11", "货运收入", "M1", 1},
-                                                     std::tuple{"M2", "办公费用", "G001", 2}})
-            run("INSERT INTO QX_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,MONEY_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES(?,?,?,?)",
-                {id, name, prior, order});
+        setUpFleetTest();
+        grantRights(1, 4, AddRight | BrowseRight | PrintRight | VerifyRight);
+        addFleet();
+        addCategories("QX_MONEY_INTO_OUT_TYPE_TABLE", "MONEY_TYPE",
+                      {{"M1", "运输收入", "G001", 1}, {"M11", "货运收入", "M1", 1}, {"M2", "办公费用", "G001", 2}});
         addEntry("M001", "M1", "收入", "2006-08-01", 100.1, "A3");
         addEntry("M002", "M11", "收入", "2006-08-02", 200.2, "A1");
         addEntry("M003", "M2", "支出", "2006-08-03", 50.05, "A2");
@@ -213,8 +170,8 @@ private slots:
         QCOMPARE(listed(), QStringList{"M003"});
 
         select({});
-        answerFind("");
-        answerSort(2);
+        answerPlate("");
+        answerChoice(2);
         screen->button_find->click();
         QTRY_VERIFY(!QApplication::activeModalWidget());
         // NULL plates sort first on SQLite, last on the server.
@@ -224,8 +181,8 @@ private slots:
         QCOMPARE(plates, (QStringList{"京A1", "京A2", "沪C3"}));
 
         // Quotes, % and backslashes in the plate searched for find nothing and fail nothing.
-        answerFind("京'%\\");
-        answerSort(1);
+        answerPlate("京'%\\");
+        answerChoice(1);
         screen->button_find->click();
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(listed().isEmpty());

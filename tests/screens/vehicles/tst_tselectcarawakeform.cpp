@@ -37,11 +37,7 @@ class tst_TSelectCarAwakeForm : public QObject, CarFixture
             form->confirm();
         });
         screen = new TCarForm(main.get(), {});
-        QVERIFY(screen->QXChild->ShowScreen());
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QTRY_VERIFY(screen->Query->isActive());
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        openScreen(screen, *screen->Query);
     }
     // Makes the vehicle of `plate` current on the vehicle screen.
     void selectVehicle(const QString &plate)
@@ -83,15 +79,10 @@ private slots:
 
     void init()
     {
-        setUpScreenTest("U1", "张三");
-        App().CompanyName = "本公司";
-        App().TodayText = "2024-05-15";
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
-            "VALUES('U1',1,1,'是','是','是','是')");
-        run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
-            "VALUES('U1',1,5,'是','是','是','否')");
+        setUpFleetTest("2024-05-15");
+        grantRights(1, 1, AddRight | BrowseRight | PrintRight | VerifyRight);
+        grantRights(1, 5, AddRight | BrowseRight | PrintRight);
         run("UPDATE SYS_ID_TABLE SET AUTO_ID = '否' WHERE NAME_ID = '车辆编号'");
-        addFleetTrees();
         addVehicle("A1", "00001", "京A1", "解放", "T11", "D11", "李四");
         addVehicle("A2", "00002", "京A2", "东风", "T1", "D2");
         for (const auto &[id, vehicle, date] : {std::tuple{"Y1", "A1", "2024-05-20"}, {"Y2", "A1", "2024-05-10"},

@@ -70,31 +70,15 @@ class tst_VehicleDossier : public QObject, CarFixture
              out ? QVariant() : QVariant(amount), out ? QVariant(amount) : QVariant()});
     }
 
-    static void addCondition(TQXFindForm &form, const QString &field, const QString &relation,
-                             const std::function<void(FindEditors &)> &value)
-    {
-        FindEditors &editors = form.editors();
-        editors.fieldBox->setCurrentIndex(editors.fieldBox->findText(field));
-        editors.operatorBox->setCurrentIndex(editors.operatorBox->findText(relation));
-        value(editors);
-        if (!form.displayLines().isEmpty())
-            form.andButton()->setChecked(true);
-        form.AddCondition();
-    }
-
     // Opens a list screen whose opening search finds `plate` with `dateCaption` in August 2006.
     template <class Screen>
     void openFound(QPointer<Screen> &screen, const QString &plate, const QString &dateCaption)
     {
-        onModal<TSelectItemForm>([](TSelectItemForm &form) {
-            form.setItemIndex(0);
-            form.confirm();
-        });
-        onModal<TQXFindForm>([plate, dateCaption](TQXFindForm &form) {
+        answerChoice(1);
+        answerFind(Find::Conditions, [plate, dateCaption](TQXFindForm &form) {
             addCondition(form, "车辆牌号", "等于", [plate](FindEditors &editors) { editors.textBox->setText(plate); });
             addCondition(form, dateCaption, "大于等于", [](FindEditors &editors) { editors.setPopupDate(QDate(2006, 8, 1)); });
             addCondition(form, dateCaption, "小于等于", [](FindEditors &editors) { editors.setPopupDate(QDate(2006, 8, 31)); });
-            form.ButtonOKClick();
         });
         screen = new Screen(main.get());
         QVERIFY(screen->QXChild->ShowScreen());
@@ -132,21 +116,16 @@ private slots:
     void init()
     {
         QVERIFY(dir.isValid());
-        setUpScreenTest("U1", "张三");
-        App().CompanyName = "本公司";
-        App().TodayText = "2006-08-31";
+        setUpFleetTest();
         App().DataDir = dir.path();
         for (int program = 1; program <= 4; ++program)
-            run("INSERT INTO SYS_RIGHT_TABLE(USE_ID,COMPOSE_ID,PROGRAM_ID,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
-                "VALUES('U1',1,?,'是','是','是','是')",
-                {program});
-        addFleetTrees();
+            grantRights(1, program, AddRight | BrowseRight | PrintRight | VerifyRight);
         addVehicle("A1", "00001", "京A1", "解放", "T11", "D11", "李四");
         addVehicle("A2", "00002", "京A2", "东风", "T1", "D2");
-        run("INSERT INTO QX_WORK_TYPE_TABLE(WORK_TYPE_ID,WORK_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('W1','运输','G001',1)");
-        run("INSERT INTO QX_REPAIR_TYPE_TABLE(REPAIR_TYPE_ID,REPAIR_TYPE_NAME,PRIOR_ID,ORDER_ID) VALUES('R1','发动机','G001',1)");
-        for (const auto &[id, name] : {std::pair{"M1", "运输收入"}, std::pair{"M2", "维修支出"}, std::pair{"M3", "车辆费用"}})
-            run("INSERT INTO QX_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,MONEY_TYPE_NAME,PRIOR_ID) VALUES(?,?,'G001')", {id, name});
+        addCategories("QX_WORK_TYPE_TABLE", "WORK_TYPE", {{"W1", "运输", "G001", 1}});
+        addCategories("QX_REPAIR_TYPE_TABLE", "REPAIR_TYPE", {{"R1", "发动机", "G001", 1}});
+        addCategories("QX_MONEY_INTO_OUT_TYPE_TABLE", "MONEY_TYPE",
+                      {{"M1", "运输收入", "G001"}, {"M2", "维修支出", "G001"}, {"M3", "车辆费用", "G001"}});
 
         // Amounts whose binary sums are not their decimal ones (0.1 + 0.2).
         addTask("C1", "GZ001", "A1", "2006-08-01", 100.1, 100.1);
@@ -361,16 +340,9 @@ private slots:
     // preview shows the current vehicle's dossier; "保存PDF" writes the offered file.
     void commandOnTheVehicleScreen()
     {
-        onModal<TSelectItemForm>([](TSelectItemForm &form) {
-            form.setItemIndex(1);
-            form.confirm();
-        });
+        answerChoice(2);
         QPointer<TCarForm> screen = new TCarForm(main.get());
-        QVERIFY(screen->QXChild->ShowScreen());
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QTRY_VERIFY(screen->Query->isActive());
-        screen->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        openScreen(screen, *screen->Query);
         QVERIFY(screen->button_dossier->isEnabled());
         QCOMPARE(screen->button_dossier->text(), QString("车辆档案"));
         QCOMPARE(screen->Query->fieldByName("CAR_ID").asText(), QString("京A1"));

@@ -35,7 +35,8 @@ struct ProfitFigures
     bool operator==(const ProfitFigures &) const = default;
 };
 
-// What each vehicle earned and cost within a date range (both days included):
+// What each vehicle earned and cost within a date range (both days included; a null day
+// leaves that side open, two null days take every date):
 // - work revenue over the tasks that start in the range: charged, received, outstanding;
 // - repair cost over the repairs dated in the range: materials, labour, cost, paid, unpaid;
 // - other expenditure: the money entries of the vehicle dated in the range that settle no task
@@ -65,16 +66,18 @@ public:
     // QX_CAR_TABLE; entries of no vehicle never count).
     QString Monthly(const QString &vehicleKeys = QString()) const;
 
-    // The figures of one vehicle, read from `database`.
+    // The figures of one vehicle, read from `database` (the statistics and the vehicle dossier).
     static ProfitFigures ForVehicle(const QString &carRecordId, const QDate &from, const QDate &to,
                                     const QString &database = MainDatabaseName);
 
 private:
+    // "column >= first AND column <= last" for the days the range has (empty: every date).
+    QString inRange(const QString &column) const;
     QString workSums(const QString &vehicleFilter) const;
     QString repairSums(const QString &vehicleFilter) const;
     QString otherSums(const QString &vehicleFilter) const;
 
-    QString m_from;  // date literals
+    QString m_from;  // date literals, empty for an open side
     QString m_to;
     const SqlDialect &m_dialect;
 };

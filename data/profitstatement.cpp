@@ -16,7 +16,14 @@ QString zeroFor(const QString &alias, const QString &field)
 
 QString vehicleFilterFor(const QString &keys)
 {
-    return keys.isEmpty() ? QString() : QStringLiteral(" AND CAR_RECORD_ID IN (") + keys + QLatin1Char(')');
+    return keys.isEmpty() ? QString() : QStringLiteral("CAR_RECORD_ID IN (") + keys + QLatin1Char(')');
+}
+
+// " WHERE " and the conditions that are not empty, joined by AND (empty when none is left).
+QString whereAll(QStringList conditions)
+{
+    conditions.removeAll(QString());
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
 qint64 centsOf(const QVariant &value)
@@ -27,8 +34,18 @@ qint64 centsOf(const QVariant &value)
 } // namespace
 
 ProfitStatement::ProfitStatement(const QDate &from, const QDate &to, const SqlDialect &dialect)
-    : m_from(dialect.date(from)), m_to(dialect.date(to)), m_dialect(dialect)
+    : m_from(from.isValid() ? dialect.date(from) : QString()), m_to(to.isValid() ? dialect.date(to) : QString()), m_dialect(dialect)
 {
+}
+
+QString ProfitStatement::inRange(const QString &column) const
+{
+    QStringList bounds;
+    if (!m_from.isEmpty())
+        bounds << column + QStringLiteral(" >= ") + m_from;
+    if (!m_to.isEmpty())
+        bounds << column + QStringLiteral(" <= ") + m_to;
+    return bounds.join(QStringLiteral(" AND "));
 }
 
 const QList<ProfitColumn> &ProfitStatement::Columns()
@@ -58,17 +75,19 @@ const QList<ProfitColumn> &ProfitStatement::Columns()
 // the rows vehicle by vehicle through an index.
 QString ProfitStatement::workSums(const QString &vehicleFilter) const
 {
+    const QString clipped = m_to.isEmpty() ? QString() : QStringLiteral("WHEN WORK_END_DATE > %1 THEN %1 ").arg(m_to);
     const QString lastDay = m_dialect.dayNumber(QStringLiteral("CASE WHEN WORK_END_DATE IS NULL OR WORK_END_DATE < WORK_START_DATE "
-                                                               "THEN WORK_START_DATE WHEN WORK_END_DATE > %1 THEN %1 "
-                                                               "ELSE WORK_END_DATE END")
-                                                    .arg(m_to));
+                                                               "THEN WORK_START_DATE ") + clipped
+                                                + QStringLiteral("ELSE WORK_END_DATE END"));
     const QString columns = QStringLiteral("SELECT CAR_RECORD_ID,CAR_RECORD_ID || '' AS CAR_KEY,WORK_MONEY,WORK_PAY_MONEY,WORK_OWE_MONEY,"
                                            "%1 AS IN_RANGE,%2 AS FIRST_DAY,") + lastDay
-        + QStringLiteral(" AS LAST_DAY FROM QX_CAR_WORK_TABLE WHERE ");
-    const QString tasks = columns.arg(QStringLiteral("1"), m_dialect.dayNumber(QStringLiteral("WORK_START_DATE")))
-        + QStringLiteral("WORK_START_DATE >= %1 AND WORK_START_DATE <= %2%3").arg(m_from, m_to, vehicleFilter)
-        + QStringLiteral(" UNION ALL ") + columns.arg(QStringLiteral("0"), m_dialect.dayNumber(m_from))
-        + QStringLiteral("WORK_START_DATE < %1 AND WORK_END_DATE >= %1%2").arg(m_from, vehicleFilter);
+        + QStringLiteral(" AS LAST_DAY FROM QX_CAR_WORK_TABLE");
+    QString tasks = columns.arg(QStringLiteral("1"), m_dialect.dayNumber(QStringLiteral("WORK_START_DATE")))
+        + whereAll({inRange(QStringLiteral("WORK_START_DATE")), vehicleFilter});
+    // Without a first day no task started before the range.
+    if (!m_from.isEmpty())
+        tasks += QStringLiteral(" UNION ALL ") + columns.arg(QStringLiteral("0"), m_dialect.dayNumber(m_from))
+            + whereAll({QStringLiteral("WORK_START_DATE < %1 AND WORK_END_DATE >= %1").arg(m_from), vehicleFilter});
     // One row per vehicle and first day first: the latest end of the tasks starting that day
     // and their amounts. The day ordering then sorts far fewer rows.
     const QString days = QStringLiteral(
@@ -92,17 +111,15 @@ QString ProfitStatement::repairSums(const QString &vehicleFilter) const
 {
     return QStringLiteral("SELECT CAR_RECORD_ID,SUM(CAR_HARDWARE_MONEY) AS CAR_HARDWARE_MONEY,SUM(CAR_SERVER_MONEY) AS CAR_SERVER_MONEY,"
                           "SUM(CAR_REPAIR_MONEY) AS CAR_REPAIR_MONEY,SUM(CAR_REPAIR_PAY_MONEY) AS CAR_REPAIR_PAY_MONEY,"
-                          "SUM(CAR_REPAIR_OWE_MONEY) AS CAR_REPAIR_OWE_MONEY FROM QX_CAR_REPAIR_TABLE "
-                          "WHERE CAR_REPAIR_DATE >= %1 AND CAR_REPAIR_DATE <= %2%3 GROUP BY CAR_RECORD_ID")
-        .arg(m_from, m_to, vehicleFilter);
+                          "SUM(CAR_REPAIR_OWE_MONEY) AS CAR_REPAIR_OWE_MONEY FROM QX_CAR_REPAIR_TABLE")
+        + whereAll({inRange(QStringLiteral("CAR_REPAIR_DATE")), vehicleFilter}) + QStringLiteral(" GROUP BY CAR_RECORD_ID");
 }
 
 QString ProfitStatement::otherSums(const QString &vehicleFilter) const
 {
-    return QStringLiteral("SELECT CAR_RECORD_ID,SUM(MONEY_OUT_NUMBER) AS OTHER_OUT_MONEY FROM QX_INTO_OUT_MONEY_TABLE "
-                          "WHERE MONEY_DATE >= %1 AND MONEY_DATE <= %2 AND (CAR_WORK_ID IS NULL OR CAR_WORK_ID = '')%3 "
-                          "GROUP BY CAR_RECORD_ID")
-        .arg(m_from, m_to, vehicleFilter);
+    return QStringLiteral("SELECT CAR_RECORD_ID,SUM(MONEY_OUT_NUMBER) AS OTHER_OUT_MONEY FROM QX_INTO_OUT_MONEY_TABLE")
+        + whereAll({inRange(QStringLiteral("MONEY_DATE")), QStringLiteral("(CAR_WORK_ID IS NULL OR CAR_WORK_ID = '')"), vehicleFilter})
+        + QStringLiteral(" GROUP BY CAR_RECORD_ID");
 }
 
 QString ProfitStatement::PerVehicle(const QString &vehicleCondition) const
@@ -141,18 +158,17 @@ QString ProfitStatement::Monthly(const QString &vehicleKeys) const
     // The vehicles' own entries only, as in PerVehicle().
     const QString filter =
         vehicleFilterFor(vehicleKeys.isEmpty() ? QStringLiteral("SELECT C.CAR_RECORD_ID FROM QX_CAR_TABLE C") : vehicleKeys);
-    const auto month = [this](const QString &date, const QString &amounts, const QString &table, const QString &condition) {
-        return QStringLiteral("SELECT %1 AS PROFIT_YEAR,%2 AS PROFIT_MONTH,%3 FROM %4 WHERE %5")
-            .arg(m_dialect.extract(DatePart::Year, date), m_dialect.extract(DatePart::Month, date), amounts, table, condition);
+    const auto month = [this, &filter](const QString &date, const QString &amounts, const QString &table, const QString &condition) {
+        return QStringLiteral("SELECT %1 AS PROFIT_YEAR,%2 AS PROFIT_MONTH,%3 FROM %4")
+                   .arg(m_dialect.extract(DatePart::Year, date), m_dialect.extract(DatePart::Month, date), amounts, table)
+            + whereAll({inRange(date), filter, condition});
     };
-    const QString inRange = QStringLiteral("%1 >= ") + m_from + QStringLiteral(" AND %1 <= ") + m_to + filter;
     const QStringList parts{
         month(QStringLiteral("WORK_START_DATE"), QStringLiteral("WORK_MONEY,0 AS CAR_REPAIR_MONEY,0 AS OTHER_OUT_MONEY"),
-              QStringLiteral("QX_CAR_WORK_TABLE"), inRange.arg(QStringLiteral("WORK_START_DATE"))),
-        month(QStringLiteral("CAR_REPAIR_DATE"), QStringLiteral("0,CAR_REPAIR_MONEY,0"), QStringLiteral("QX_CAR_REPAIR_TABLE"),
-              inRange.arg(QStringLiteral("CAR_REPAIR_DATE"))),
+              QStringLiteral("QX_CAR_WORK_TABLE"), QString()),
+        month(QStringLiteral("CAR_REPAIR_DATE"), QStringLiteral("0,CAR_REPAIR_MONEY,0"), QStringLiteral("QX_CAR_REPAIR_TABLE"), QString()),
         month(QStringLiteral("MONEY_DATE"), QStringLiteral("0,0,MONEY_OUT_NUMBER"), QStringLiteral("QX_INTO_OUT_MONEY_TABLE"),
-              inRange.arg(QStringLiteral("MONEY_DATE")) + QStringLiteral(" AND (CAR_WORK_ID IS NULL OR CAR_WORK_ID = '')")),
+              QStringLiteral("(CAR_WORK_ID IS NULL OR CAR_WORK_ID = '')")),
     };
     return QStringLiteral("SELECT P.PROFIT_YEAR,P.PROFIT_MONTH,COALESCE(SUM(P.WORK_MONEY),0) AS WORK_MONEY,"
                           "COALESCE(SUM(P.CAR_REPAIR_MONEY),0) AS CAR_REPAIR_MONEY,COALESCE(SUM(P.OTHER_OUT_MONEY),0) AS OTHER_OUT_MONEY,"
