@@ -4,7 +4,7 @@
 //   open_first_page   open SELECT * FROM QX_CAR_WORK_TABLE (its first page of rows is read)
 //   record_count, footer_sums   exact aggregates over the whole result
 //   add_save_task     add and save one work task with a "Y" task number
-// Usage: RUVELO_BENCH_PG=postgresql://user@host:port/postgres bench_server [--tasks N]
+// Usage: RUVELO_BENCH_PG=postgresql://user@host:port/postgres bench_server [--vehicles N] [--tasks N] [--repairs N] [--money N]
 // Without RUVELO_BENCH_PG it says so and does nothing.
 
 #include "databaseengine.h"
@@ -84,12 +84,10 @@ int main(int argc, char **argv)
         return 0;
     }
     FleetCounts counts;
-    const QStringList arguments = app.arguments();
-    const int tasksAt = int(arguments.indexOf(QStringLiteral("--tasks")));
-    if (tasksAt > 0 && tasksAt + 1 < arguments.size())
-        counts.tasks = arguments.at(tasksAt + 1).toInt();
+    counts.takeArguments(app.arguments());
     const QString dataDir = FleetGenerator::ensure(QStringLiteral("/tmp"), counts);
-    const QString serverUrl = ensureServerCopy(base, QStringLiteral("ruvelo_bench_%1").arg(counts.tasks), dataDir, counts.tasks);
+    const QString serverUrl = ensureServerCopy(
+        base, QStringLiteral("ruvelo_bench_%1_%2").arg(counts.vehicles).arg(counts.tasks), dataDir, counts.tasks);
 
     DatabaseEngine::add(CreateEngine(MainDatabaseName, dataDir)).connect();
     const Figures file = measure();
