@@ -131,6 +131,7 @@ int PostgresEngine::schemaVersion()
 
 void PostgresEngine::openConnection()
 {
+    m_columns.clear();
     if (!m_link.isValid())
         throw EngineError(EngineCondition::OpenFailed, m_link.problem()).explain(m_link.problem());
     QSqlDatabase db = QSqlDatabase::contains(databaseName())
@@ -157,6 +158,8 @@ void PostgresEngine::openConnection()
         checkSetUp();
         upgradeSchema();
     }
+    // The upgrade may have changed the columns it looked at.
+    m_columns.clear();
 }
 
 void PostgresEngine::checkSetUp()
@@ -392,13 +395,21 @@ QStringList PostgresEngine::tableNames()
 
 QList<ColumnInfo> PostgresEngine::columns(const QString &table)
 {
+    // The program's own tables change their columns only when the database is upgraded,
+    // which happens on connecting: their columns are asked once per connection (every save
+    // asks them).
+    const SchemaTable *known = SchemaDefinition::shipped().table(table);
+    if (known) {
+        const auto cached = m_columns.constFind(table.toUpper());
+        if (cached != m_columns.cend())
+            return *cached;
+    }
     // The declared widths live in the width_<column> constraints; the schema description
     // is their source, so read them from there.
     QList<ColumnInfo> result;
     QSqlQuery query = run(QStringLiteral(
         "SELECT upper(column_name), data_type FROM information_schema.columns WHERE table_schema = current_schema() "
         "AND table_name = lower(%1) ORDER BY ordinal_position").arg(sqlText(table)));
-    const SchemaTable *known = SchemaDefinition::shipped().table(table);
     while (query.next()) {
         ColumnInfo column;
         column.name = query.value(0).toString();
@@ -419,6 +430,8 @@ QList<ColumnInfo> PostgresEngine::columns(const QString &table)
         }
         result << column;
     }
+    if (known && !result.isEmpty())
+        m_columns.insert(table.toUpper(), result);
     return result;
 }
 

@@ -5,6 +5,8 @@
 
 #include "serverlink.h"
 
+#include <QHash>
+
 // A database on a PostgreSQL server, for several machines sharing one database. The alias
 // holds a URL: postgresql://user@host:port/database?parameters (see ServerLink). Widths are
 // enforced by CHECK constraints over a gbk_width() SQL function stored in the database, so
@@ -74,4 +76,6 @@ private:
     bool m_executing = false;
     QString m_sessionUser;
     PostgresDialect m_dialect;
+    // The columns of the program's tables, by upper-case name, for this connection.
+    QHash<QString, QList<ColumnInfo>> m_columns;
 };
