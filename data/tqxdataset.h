@@ -15,6 +15,7 @@
 
 class BackgroundAggregate;
 class QSqlDatabase;
+class QSqlRecord;
 class TQXDataset;
 
 // One row's values as a calculated field reads them: by field name (case-insensitive),
@@ -279,6 +280,7 @@ private:
     // The statement as the server pages it: its order completed so that no two rows tie.
     QString serverStatement(const QSqlDatabase &connection, Direction direction);
     int readDriverPage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page);
+    void buildDriverFields(const QSqlRecord &record);
     // Rows read at once `distance` rows from the end a run is read from.
     int runLength(int distance) const;
     // Reads the rows not held around `row`, which is shown and not held.
