@@ -115,6 +115,11 @@ void DatabaseEngine::runIn(QSqlQuery &query, const QString &sql)
 
 QSqlQuery DatabaseEngine::run(const QString &sql, const QVariantList &values)
 {
+    if (!values.isEmpty()) {
+        const QString written = withValuesWritten(sql, values);
+        if (!written.isEmpty())
+            return run(written);
+    }
     for (bool first = true;; first = false) {
         QSqlQuery query(database());
         query.setForwardOnly(false);

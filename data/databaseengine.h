@@ -137,6 +137,15 @@ protected:
     // succeeded). An engine may run it so that the windows stay alive and the user can
     // cancel it.
     virtual bool execute(const std::function<bool()> &statement) { return statement(); }
+    // `sql` with its '?' marks replaced by `values` written as literals, for an engine whose
+    // driver would otherwise prepare, run and drop a server statement for each call (three
+    // round trips instead of one); empty to bind the values as usual.
+    virtual QString withValuesWritten(const QString &sql, const QVariantList &values) const
+    {
+        Q_UNUSED(sql);
+        Q_UNUSED(values);
+        return QString();
+    }
     // True when the connection is gone (the server restarted or the network dropped it), so
     // that the failure of the last statement says nothing about the statement itself.
     virtual bool connectionBroken() const { return false; }

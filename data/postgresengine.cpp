@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QElapsedTimer>
 #include <condition_variable>
@@ -94,6 +95,66 @@ void PostgresEngine::setSessionUser(const QString &user)
     // A name the link gives itself stays.
     if (isConnected() && m_link.value(QStringLiteral("application_name")).isEmpty())
         run(QStringLiteral("SET application_name = %1").arg(sqlText(applicationName())));
+}
+
+QString PostgresEngine::withValuesWritten(const QString &sql, const QVariantList &values) const
+{
+    const QSqlDatabase db = QSqlDatabase::database(databaseName(), false);
+    if (!db.isOpen() || !db.driver())
+        return QString();
+    // Values a bound parameter would store as NULL.
+    const auto isNull = [](const QVariant &value) {
+        if (!value.isValid() || value.isNull())
+            return true;
+        switch (value.typeId()) {
+        case QMetaType::QString: return value.toString().isNull();
+        case QMetaType::QByteArray: return value.toByteArray().isNull();
+        case QMetaType::QDate: return value.toDate().isNull();
+        case QMetaType::QTime: return value.toTime().isNull();
+        case QMetaType::QDateTime: return value.toDateTime().isNull();
+        default: return false;
+        }
+    };
+    // Only plain statements: '?' marks outside quoted text and nothing that could hide a
+    // mark or change how text is read (comments, dollar quotes, backslashes, named marks).
+    QString written;
+    written.reserve(sql.size() + values.size() * 12);
+    qsizetype next = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        const QChar following = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        if (c == QLatin1Char('\\'))
+            return QString();
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            written += c;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?')) {
+            if (next >= values.size())
+                return QString();
+            const QVariant &value = values.at(next++);
+            QSqlField field(QString(), value.metaType());
+            if (isNull(value))
+                field.clear();
+            else
+                field.setValue(value);
+            // Blanks apart, so that a negative number never follows a minus sign as a comment.
+            written += QLatin1Char(' ') + db.driver()->formatValue(field) + QLatin1Char(' ');
+            continue;
+        } else if (c == QLatin1Char(':') || c == QLatin1Char('$') || (c == QLatin1Char('-') && following == QLatin1Char('-'))
+                   || (c == QLatin1Char('/') && following == QLatin1Char('*'))) {
+            return QString();
+        }
+        written += c;
+    }
+    if (!quote.isNull() || next != values.size())
+        return QString();
+    return written;
 }
 
 bool PostgresEngine::isServerAlias(const QString &aliasValue)

@@ -62,6 +62,9 @@ protected:
     // loses the connection, which is then made again.
     bool execute(const std::function<bool()> &statement) override;
     QString lostConnectionText(bool reconnected, bool duringWrite) const override;
+    // The driver binds values through a named server statement (PREPARE, EXECUTE,
+    // DEALLOCATE); plain statements get them written in by the driver's own formatting.
+    QString withValuesWritten(const QString &sql, const QVariantList &values) const override;
 
 private:
     // Refuses a database the installer did not set up, or whose tables the user may not
