@@ -17,10 +17,12 @@
 //   list_ctrl_end      Ctrl+End until the last row is painted
 //   list_find          a find by category subtree and date range with the screen's sort,
 //                      until the first rows are painted
+// The list is measured in rounds (--rounds, 3 by default), the file and the server in turn;
+// each list figure is the median of its rounds.
 // The server's plans of the statements the list sends are printed ("# plan ..."), with
 // where the time of the first page goes (planning, execution, the whole round trip).
 // Usage: RUVELO_BENCH_PG=postgresql://user@host:port/postgres bench_server [--vehicles N]
-//        [--tasks N] [--repairs N] [--money N]
+//        [--tasks N] [--repairs N] [--money N] [--rounds N]
 // Without RUVELO_BENCH_PG it says so and does nothing. The server should flush its writes
 // as a user's server does (tools/start-test-postgres.sh DIR PORT durable).
 
@@ -200,6 +202,21 @@ void printServerPlans()
     ListPath::removeFindCategories(engine);
 }
 
+// Each list figure of `f` as the median of the rounds.
+void takeListMedians(Figures &f, const std::vector<Figures> &rounds)
+{
+    const auto middle = [&](double Figures::*figure) {
+        std::vector<double> values;
+        for (const Figures &round : rounds)
+            values.push_back(round.*figure);
+        std::sort(values.begin(), values.end());
+        f.*figure = values[values.size() / 2];
+    };
+    for (double Figures::*figure : {&Figures::listFirstRows, &Figures::listFooterReady, &Figures::listSaveTask,
+                                    &Figures::listCancelEdit, &Figures::listAddDelete, &Figures::listCtrlEnd, &Figures::listFind})
+        middle(figure);
+}
+
 void report(const char *name, double server, double file)
 {
     std::printf("bench server_%s %.3f ms ratio %.2f vs sqlite_%s=%.3fms\n", name, server, file > 0 ? server / file : 0.0, name, file);
@@ -224,16 +241,28 @@ int main(int argc, char **argv)
     BenchMessages messages;
     MessageService::install(&messages);
 
+    // The list is measured in rounds, the file and the server in turn, and each figure is
+    // the median of its rounds, so that a busy machine weighs on both alike.
+    const int rounds = qMax(1, option(app.arguments(), "--rounds", QStringLiteral("3")).toInt());
     Figures file;
     Figures server;
-    DatabaseEngine::add(CreateEngine(MainDatabaseName, dataDir)).connect();
-    measureTable(file);
-    measureList(file, "sqlite");
-    DatabaseEngine::add(CreateEngine(MainDatabaseName, serverUrl)).connect();
-    measureTable(server);
-    printServerPlans();
-    measureList(server, "server");
+    std::vector<Figures> fileRounds;
+    std::vector<Figures> serverRounds;
+    for (int round = 0; round < rounds; ++round) {
+        DatabaseEngine::add(CreateEngine(MainDatabaseName, dataDir)).connect();
+        if (round == 0)
+            measureTable(file);
+        measureList(fileRounds.emplace_back(), "sqlite");
+        DatabaseEngine::add(CreateEngine(MainDatabaseName, serverUrl)).connect();
+        if (round == 0) {
+            measureTable(server);
+            printServerPlans();
+        }
+        measureList(serverRounds.emplace_back(), "server");
+    }
     DatabaseEngine::remove(MainDatabaseName);
+    takeListMedians(file, fileRounds);
+    takeListMedians(server, serverRounds);
 
     std::printf("# %d rows on the file, %d on the server\n", file.rows, server.rows);
     report("open_first_page", server.openFirstPage, file.openFirstPage);
