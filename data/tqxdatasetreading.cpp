@@ -509,10 +509,13 @@ QList<QByteArray> TQXDataset::readStatement(Direction direction, int offset, int
     QSqlDatabase connection = db.database();
     int got = 0;
     if (!readSqlitePage(connection, direction, offset, asked, page, got)) {
-        got = readDriverPage(connection, StatementOrder::paged(serverStatement(connection, direction), m_limited, asked, offset), page);
+        // The first rows from either end are read on every opening and every Ctrl+End: their
+        // statements stay prepared on the server, which then skips parsing and planning them.
+        const bool kept = offset == 0;
+        got = readDriverPage(connection, StatementOrder::paged(serverStatement(connection, direction), m_limited, asked, offset), page, kept);
         // Columns known from an earlier opening that no longer hold: learnt again and read again.
         if (got < 0)
-            got = readDriverPage(connection, StatementOrder::paged(serverStatement(connection, direction), m_limited, asked, offset), page);
+            got = readDriverPage(connection, StatementOrder::paged(serverStatement(connection, direction), m_limited, asked, offset), page, kept);
     }
     if (read)
         *read = got;
@@ -652,12 +655,16 @@ QString TQXDataset::serverStatement(const QSqlDatabase &connection, Direction di
     return ordered;
 }
 
-int TQXDataset::readDriverPage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page)
+int TQXDataset::readDriverPage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page, bool kept)
 {
-    QSqlQuery query(connection);
-    query.setForwardOnly(true);
     // A page read after the server restarted is read again on a new connection.
-    engine().runIn(query, sql);
+    std::optional<QSqlQuery> own;
+    if (!kept) {
+        own.emplace(connection);
+        own->setForwardOnly(true);
+        engine().runIn(*own, sql);
+    }
+    QSqlQuery &query = kept ? engine().runPrepared(sql) : *own;
     const QString layoutKey = ServerLayouts::keyOf(connection, m_statements[Forward]);
     if (m_fields.empty()) {
         buildDriverFields(query.record());
