@@ -50,6 +50,7 @@
 #include "tqxquerymodel.h"
 #include "treetable.h"
 
+#include "benchlistpath.h"
 #include "benchscreen.h"
 #include "benchsupport.h"
 
@@ -72,10 +73,11 @@
 
 namespace {
 
-const QString Join = QStringLiteral(
-    "SELECT A.*,B.CAR_ID FROM QX_CAR_WORK_TABLE A,QX_CAR_TABLE B WHERE A.CAR_RECORD_ID = B.CAR_RECORD_ID");
-const QString SortTail = QStringLiteral(" ORDER BY A.WORK_ID");
-const QString ListSort = QStringLiteral(" ORDER BY A.WORK_START_DATE,B.CAR_ID");
+using ListPath::Join;
+using ListPath::ListSort;
+using ListPath::SortTail;
+using ListPath::WorkList;
+using ListPath::workFields;
 
 // Answers yes to the delete confirmation and prints every other message.
 // The whole display as a person sees it (under a virtual display: import -window root).
@@ -102,80 +104,6 @@ void printPlan(RawConnection &raw, const char *what, const QString &sql)
         std::printf("#   %s\n", reinterpret_cast<const char *>(sqlite3_column_text(plan, 3)));
     sqlite3_finalize(plan);
 }
-
-TFieldsDataArray workFields()
-{
-    const auto field = [](const char *name, const char *caption, int width, const char *footer, const char *kind,
-                          const char *findKind) {
-        return TFieldsData{.FieldName = QString::fromLatin1(name), .Caption = QString::fromUtf8(caption), .Width = width,
-                           .Footer = QString::fromUtf8(footer), .DataKind = QString::fromLatin1(kind),
-                           .TableAlias = QStringLiteral("A"), .FindKind = QString::fromLatin1(findKind)};
-    };
-    TFieldsDataArray fields{
-        field("WORK_ID", "工作编号", 10, "@Count", "C", "T"),
-        field("CAR_ID", "车辆牌号", 9, "", "C", "T"),
-        field("STATUS", "工作状态", 8, "", "C", "B"),
-        field("WORK_START_DATE", "起始日期", 10, "", "D", "D"),
-        field("WORK_END_DATE", "结束日期", 10, "", "D", "D"),
-        field("WORK_PLACE", "工作地点", 12, "", "C", "DT"),
-        field("WORK_CONTENT", "工作内容", 14, "", "C", "T"),
-        field("WORK_COMPANY", "工作单位", 16, "", "C", "DT"),
-        field("WORK_NUMBER", "工作次数", 8, "@Sum", "N", "T"),
-        field("WORK_MONEY", "收费金额", 14, "@Sum", "N", "T"),
-        field("WORK_PAY_MONEY", "已收金额", 14, "@Sum", "N", "T"),
-        field("WORK_OWE_MONEY", "未收金额", 14, "@Sum", "N", "T"),
-        field("NOTE", "备注", 30, "", "C", "T"),
-    };
-    fields[0].FooterFormat = QStringLiteral("共#,##0条");
-    fields[1].TableAlias = QStringLiteral("B");
-    fields[2].KeyField = QStringLiteral("未完工;已完工");
-    return fields;
-}
-
-// The work-task list as a screen shows it: the query, its grid and the screen hook.
-struct WorkList
-{
-    QWidget window;
-    TQXQuery query;
-    GridScreenHook hook{&window};
-    TQXNDBGrid *grid = new TQXNDBGrid(&window);
-
-    WorkList()
-    {
-        window.setWindowTitle(QStringLiteral("车辆工作任务管理"));
-        window.resize(1000, 560);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(4, 4, 4, 4);
-        layout->addWidget(grid);
-        grid->setObjectName(QStringLiteral("DBGrid1"));
-        FleetGenerator::configureWorkQuery(query);
-        query.FieldsData = workFields();
-        const auto add = [this](const char *name, const char *caption) {
-            TFieldsData entry;
-            entry.FieldName = QString::fromLatin1(name);
-            entry.Caption = QString::fromUtf8(caption);
-            entry.Width = 12;
-            entry.DataKind = QStringLiteral("C");
-            query.FieldsData.append(entry);
-        };
-        add("COMPANY_NAME", "部门名称");
-        add("WORK_TYPE_NAME", "工作类别");
-        query.addLookupField(QStringLiteral("COMPANY_NAME"), QStringLiteral("COMPANY_ID"), QStringLiteral("SYS_COMPANY_TABLE"),
-                             QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
-        query.addLookupField(QStringLiteral("WORK_TYPE_NAME"), QStringLiteral("WORK_TYPE_ID"), QStringLiteral("QX_WORK_TYPE_TABLE"),
-                             QStringLiteral("WORK_TYPE_ID"), QStringLiteral("WORK_TYPE_NAME"));
-        query.setScreenHook(&hook);
-        grid->SetFieldsData(query.FieldsData);
-        grid->setDataSet(&query);
-        hook.addGrid(grid);
-    }
-    void open(const QString &sql)
-    {
-        query.CloseQuery();
-        query.setSql(sql);
-        query.OpenQuery();
-    }
-};
 
 QString sumsOf(const QString &from)
 {
@@ -240,29 +168,18 @@ int main(int argc, char **argv)
     engine.connect();
     RawConnection raw(SqliteEngine::filePath(dataDir));
 
-    // A category subtree to search: two sub-categories (and one below them) under W1, added
-    // for the run and removed afterwards.
-    const QString addCategory = QStringLiteral("INSERT INTO QX_WORK_TYPE_TABLE(WORK_TYPE_ID,WORK_TYPE_NAME,PRIOR_ID,ORDER_ID) "
-                                               "VALUES(?,?,?,?)");
-    engine.run(QStringLiteral("DELETE FROM QX_WORK_TYPE_TABLE WHERE WORK_TYPE_ID LIKE 'BENCH%'"));
-    engine.run(addCategory, {"BENCH1", "市内运输", "W1", 90});
-    engine.run(addCategory, {"BENCH2", "长途运输", "W1", 91});
-    engine.run(addCategory, {"BENCH11", "零担运输", "BENCH1", 1});
+    ListPath::addFindCategories(engine);
 
     WorkList list;
     list.window.show();
     TQXNDBGrid &grid = *list.grid;
     BenchMessages messages;
     MessageService::install(&messages);
-    const auto paint = [&] {
-        grid.viewport()->repaint();
-        grid.footer()->repaint();
-    };
+    const auto paint = [&] { list.paint(); };
 
     // ---- The work-task list as its screen opens it -------------------------------------------
     const QString listSql = Join + ListSort;
-    const QStringList sumFields{QStringLiteral("WORK_NUMBER"), QStringLiteral("WORK_MONEY"), QStringLiteral("WORK_PAY_MONEY"),
-                                QStringLiteral("WORK_OWE_MONEY")};
+    const QStringList &sumFields = ListPath::SumFields;
     const QString bestFooter = QStringLiteral(
         "SELECT COUNT(*),COALESCE(SUM(A.WORK_NUMBER),0),COALESCE(SUM(A.WORK_MONEY),0),COALESCE(SUM(A.WORK_PAY_MONEY),0),"
         "COALESCE(SUM(A.WORK_OWE_MONEY),0) FROM QX_CAR_WORK_TABLE A CROSS JOIN QX_CAR_TABLE B "
@@ -279,11 +196,7 @@ int main(int argc, char **argv)
 
     const double rawFirst = median([&] { raw.read(listSql, TQXDataset::FirstPageSize); }, 5);
     QString whileComputing;
-    const double ourFirst = median([&] {
-        list.open(listSql);
-        paint();
-        whileComputing = grid.shownFooterText(QStringLiteral("WORK_MONEY"));
-    }, 5);
+    const double ourFirst = ListPath::firstRows(list, listSql, &whileComputing);
     if (!shots.isEmpty())
         QDir().mkpath(shots);
     list.open(listSql);
@@ -299,12 +212,7 @@ int main(int argc, char **argv)
     // own choice over the same statement (which the footer index may make the faster).
     const double rawBest = std::min(rawCross, rawSame);
     std::printf("# raw footer: tasks outer %.3f ms, engine's plan %.3f ms\n", rawCross, rawSame);
-    const double ourFooter = median([&] {
-        list.open(listSql);
-        paint();
-        grid.waitForFooters();
-        paint();
-    }, 3);
+    const double ourFooter = ListPath::footerReady(list, listSql);
     report("list_footer_ready", ourFooter, "ms", "sqlite3_best_plan_aggregate", rawBest);
     rootShot(shots, QStringLiteral("list-footer-ready.png"));
     report("list_footer_ready_same_sql", ourFooter, "ms", "sqlite3_same_aggregate", rawSame);
@@ -318,12 +226,7 @@ int main(int argc, char **argv)
     const QString editedKey = list.query.fieldByName(QStringLiteral("CAR_WORK_ID")).asText();
     const QVariant originalMoney = list.query.fieldByName(QStringLiteral("WORK_MONEY")).value();
     int step = 0;
-    const double ourSave = median([&] {
-        list.query.EditRecord();
-        list.query.fieldByName(QStringLiteral("WORK_MONEY")).setValue(1000.25 + ++step);
-        list.query.SaveRecord();
-        paint();
-    }, 9);
+    const double ourSave = ListPath::saveTask(list, step);
     const QString rawUpdate = QStringLiteral("UPDATE QX_CAR_WORK_TABLE SET WORK_MONEY = %2 WHERE CAR_WORK_ID = '%1'");
     const double rawSave = median([&] {
         rawWrite.exec("BEGIN");
@@ -333,12 +236,7 @@ int main(int argc, char **argv)
     report("list_save_task", ourSave, "ms", "sqlite3_update_transaction", rawSave);
     rootShot(shots, QStringLiteral("list-saved.png"));
     const int queriesBefore = grid.footerQueries();
-    const double ourCancel = median([&] {
-        list.query.EditRecord();
-        list.query.fieldByName(QStringLiteral("WORK_MONEY")).setValue(5.5);
-        list.query.CancelRecord();
-        paint();
-    }, 9);
+    const double ourCancel = ListPath::cancelEdit(list);
     report("list_cancel_edit", ourCancel, "ms", "sqlite3_update_transaction", rawSave);
     std::printf("# cancel ran %d footer statements\n", grid.footerQueries() - queriesBefore);
     const QString rawInsert = QStringLiteral(
@@ -352,11 +250,7 @@ int main(int argc, char **argv)
         rawWrite.exec("DELETE FROM QX_CAR_WORK_TABLE WHERE CAR_WORK_ID = 'RAWBENCH'");
         rawWrite.exec("COMMIT");
     }, 5);
-    const double ourAddDelete = median([&] {
-        FleetGenerator::addBenchTask(list.query);
-        list.query.DeleteRecord();
-        paint();
-    }, 5);
+    const double ourAddDelete = ListPath::addDelete(list);
     report("list_add_delete", ourAddDelete, "ms", "sqlite3_insert_and_delete", rawAddDelete);
     rawTotals = raw.read(bestFooter, 1);
     std::printf("# after the saves, cancels, adds and deletes: footer %s, money %s; exact: %s\n",
@@ -369,10 +263,7 @@ int main(int argc, char **argv)
     list.open(listSql);
     grid.waitForFooters();
     const double endBefore = rssMegabytes();
-    const double ourEnd = milliseconds([&] {
-        grid.GoLast();
-        paint();
-    });
+    const double ourEnd = ListPath::ctrlEnd(list);
     report("list_ctrl_end", ourEnd, "ms", "sqlite3_step_every_row", rawEnd);
     rootShot(shots, QStringLiteral("list-end.png"));
     // A task saved at the end of the list, the footer adjusted at once.
@@ -405,15 +296,7 @@ int main(int argc, char **argv)
     // ---- A find by category subtree and date range -------------------------------------------
     QString statement;
     QString treeCondition;
-    const auto buildFind = [&] {
-        const TFieldsDataArray fields = workFields();
-        const FindCondition find(urStandard, &engine.dialect());
-        treeCondition = DescendantCondition::Subtree(TreeTable::WorkType(), QStringLiteral("W1"), QStringLiteral("A"));
-        const QStringList lines{find.build(fields[3], QStringLiteral(">= "), QStringLiteral("2005-01-01")),
-                                QStringLiteral(" and ") + find.build(fields[3], QStringLiteral("<= "), QStringLiteral("2005-12-31"))};
-        statement = Join + QStringLiteral(" AND ") + treeCondition + QStringLiteral(" AND (") + lines.join(QString())
-            + QLatin1Char(')') + SortTail;
-    };
+    const auto buildFind = [&] { statement = ListPath::findStatement(engine, SortTail, &treeCondition); };
     buildFind();
     const QString findFrom = statement.mid(statement.indexOf(QLatin1String("FROM ")));
     const QString findAggregate = sumsOf(findFrom.left(findFrom.indexOf(SortTail)));
@@ -442,11 +325,7 @@ int main(int argc, char **argv)
     const QString listFind = statement.left(statement.indexOf(SortTail)) + ListSort;
     printPlan(raw, "find with the screen's sort", listFind);
     const double rawListFind = median([&] { raw.read(listFind, TQXDataset::FirstPageSize); }, 5);
-    const double ourListFind = median([&] {
-        buildFind();
-        list.open(statement.left(statement.indexOf(SortTail)) + ListSort);
-        grid.viewport()->repaint();
-    }, 5);
+    const double ourListFind = ListPath::findFirstRows(list, engine);
     report("list_find", ourListFind, "ms", "sqlite3_first_page_same_sql", rawListFind);
     grid.waitForFooters();
 
@@ -502,6 +381,6 @@ int main(int argc, char **argv)
         saveShot(list.window, QDir(shots).filePath(QStringLiteral("grid-last.png")));
 
     list.query.CloseQuery();
-    engine.run(QStringLiteral("DELETE FROM QX_WORK_TYPE_TABLE WHERE WORK_TYPE_ID LIKE 'BENCH%'"));
+    ListPath::removeFindCategories(engine);
     return 0;
 }

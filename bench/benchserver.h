@@ -42,7 +42,7 @@ inline QString ensureServerCopy(const QString &base, const QString &name, const 
         if (!hasTables)
             Installation::createServerDatabase(url.toString());
         SqliteEngine file(QStringLiteral("bench-file"), dataDir);
-        const QString dump = QDir(dataDir).filePath(QStringLiteral("../server-dump"));
+        const QString dump = dataDir + QStringLiteral("-server-dump");
         TableDump::exportTables(file, dump);
         file.disconnect();
         PostgresEngine target(QStringLiteral("bench-target"), url.toString(), PostgresEngine::Use::Administration);

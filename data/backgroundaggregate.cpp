@@ -59,7 +59,16 @@ quint64 BackgroundAggregate::start(const QString &databaseName, const QString &s
         QString error;
         {
             QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
-            if (!db.open()) {
+            // A statement replaced before its connection is made costs no connection (on a
+            // server, a new server process that would compete with the screen's reads).
+            bool stoppedEarly = false;
+            {
+                QMutexLocker lock(&worker->mutex);
+                stoppedEarly = worker->stopped;
+            }
+            if (stoppedEarly) {
+                error = QStringLiteral("cancelled");
+            } else if (!db.open()) {
                 error = db.lastError().text();
             } else {
                 sqlite3 *handle = sqliteHandleOf(db);

@@ -28,6 +28,7 @@ DatabaseEngine::DatabaseEngine(QString databaseName) : m_databaseName(std::move(
 
 DatabaseEngine::~DatabaseEngine()
 {
+    m_prepared.clear();
     if (QSqlDatabase::contains(m_databaseName)) {
         QSqlDatabase::database(m_databaseName, false).close();
         QSqlDatabase::removeDatabase(m_databaseName);
@@ -71,6 +72,7 @@ void DatabaseEngine::connect()
 
 void DatabaseEngine::disconnect()
 {
+    m_prepared.clear();
     if (!QSqlDatabase::contains(m_databaseName))
         return;
     {
@@ -113,8 +115,47 @@ void DatabaseEngine::runIn(QSqlQuery &query, const QString &sql)
     }
 }
 
+QSqlQuery &DatabaseEngine::runPrepared(const QString &sql)
+{
+    // Few statements repeat (a list's first page per direction): a full set is dropped.
+    constexpr std::size_t Kept = 32;
+    for (bool first = true;; first = false) {
+        QSqlDatabase db = database();
+        auto kept = m_prepared.find(sql);
+        bool prepared = true;
+        const bool madeNow = kept == m_prepared.end();
+        if (madeNow) {
+            if (m_prepared.size() >= Kept)
+                m_prepared.clear();
+            auto query = std::make_unique<QSqlQuery>(db);
+            query->setForwardOnly(true);
+            QSqlQuery *made = query.get();
+            prepared = execute([made, &sql] { return made->prepare(sql); });
+            kept = m_prepared.emplace(sql, std::move(query)).first;
+        }
+        QSqlQuery &query = *kept->second;
+        if (prepared && execute([&query] { return query.exec(); }))
+            return query;
+        const QSqlError error = query.lastError();
+        m_prepared.erase(kept);
+        if (!connectionBroken()) {
+            // A statement prepared before its tables were altered may no longer run as it
+            // was prepared ("cached plan must not change result type"): it is prepared again.
+            if (!madeNow)
+                continue;
+            raise(error);
+        }
+        reconnect(error, first && !inTransaction());
+    }
+}
+
 QSqlQuery DatabaseEngine::run(const QString &sql, const QVariantList &values)
 {
+    if (!values.isEmpty()) {
+        const QString written = withValuesWritten(sql, values);
+        if (!written.isEmpty())
+            return run(written);
+    }
     for (bool first = true;; first = false) {
         QSqlQuery query(database());
         query.setForwardOnly(false);
@@ -134,6 +175,7 @@ QSqlQuery DatabaseEngine::run(const QString &sql, const QVariantList &values)
 void DatabaseEngine::reconnect(const QSqlError &failure, bool repeat)
 {
     const bool duringWrite = inTransaction();
+    m_prepared.clear();
     QSqlDatabase::database(m_databaseName, false).close();
     ++m_connections;
     // A server that restarts is back within seconds: it is asked again for a while, the

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -74,6 +75,11 @@ public:
     // connection, without a word; inside a transaction the engine reconnects and raises
     // ConnectionLost, so the caller's work is not half done. Raises on any other failure.
     void runIn(QSqlQuery &query, const QString &sql);
+    // Runs `sql` (no bound values) through a statement kept prepared on the connection: made
+    // on first use, dropped when the connection closes or breaks and made again on the next
+    // one; a statement whose connection broke is repeated as runIn repeats it. The result is
+    // forward-only and must be read before `sql` is run this way again.
+    QSqlQuery &runPrepared(const QString &sql);
     // True while a Transaction of this engine is open.
     bool inTransaction() const { return m_transactions > 0; }
 
@@ -137,6 +143,15 @@ protected:
     // succeeded). An engine may run it so that the windows stay alive and the user can
     // cancel it.
     virtual bool execute(const std::function<bool()> &statement) { return statement(); }
+    // `sql` with its '?' marks replaced by `values` written as literals, for an engine whose
+    // driver would otherwise prepare, run and drop a server statement for each call (three
+    // round trips instead of one); empty to bind the values as usual.
+    virtual QString withValuesWritten(const QString &sql, const QVariantList &values) const
+    {
+        Q_UNUSED(sql);
+        Q_UNUSED(values);
+        return QString();
+    }
     // True when the connection is gone (the server restarted or the network dropped it), so
     // that the failure of the last statement says nothing about the statement itself.
     virtual bool connectionBroken() const { return false; }
@@ -151,6 +166,8 @@ private:
     // The open connection, or an invalid one; never connects (safe in destructors).
     QSqlDatabase openedConnection() const;
 
+    // The statements kept prepared on the open connection, by their text.
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
     QString m_databaseName;
     int m_transactions = 0;
     int m_connections = 0;  // counts the connections opened, so a transaction knows its own

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QElapsedTimer>
 #include <condition_variable>
@@ -96,6 +97,66 @@ void PostgresEngine::setSessionUser(const QString &user)
         run(QStringLiteral("SET application_name = %1").arg(sqlText(applicationName())));
 }
 
+QString PostgresEngine::withValuesWritten(const QString &sql, const QVariantList &values) const
+{
+    const QSqlDatabase db = QSqlDatabase::database(databaseName(), false);
+    if (!db.isOpen() || !db.driver())
+        return QString();
+    // Values a bound parameter would store as NULL.
+    const auto isNull = [](const QVariant &value) {
+        if (!value.isValid() || value.isNull())
+            return true;
+        switch (value.typeId()) {
+        case QMetaType::QString: return value.toString().isNull();
+        case QMetaType::QByteArray: return value.toByteArray().isNull();
+        case QMetaType::QDate: return value.toDate().isNull();
+        case QMetaType::QTime: return value.toTime().isNull();
+        case QMetaType::QDateTime: return value.toDateTime().isNull();
+        default: return false;
+        }
+    };
+    // Only plain statements: '?' marks outside quoted text and nothing that could hide a
+    // mark or change how text is read (comments, dollar quotes, backslashes, named marks).
+    QString written;
+    written.reserve(sql.size() + values.size() * 12);
+    qsizetype next = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        const QChar following = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        if (c == QLatin1Char('\\'))
+            return QString();
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            written += c;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?')) {
+            if (next >= values.size())
+                return QString();
+            const QVariant &value = values.at(next++);
+            QSqlField field(QString(), value.metaType());
+            if (isNull(value))
+                field.clear();
+            else
+                field.setValue(value);
+            // Blanks apart, so that a negative number never follows a minus sign as a comment.
+            written += QLatin1Char(' ') + db.driver()->formatValue(field) + QLatin1Char(' ');
+            continue;
+        } else if (c == QLatin1Char(':') || c == QLatin1Char('$') || (c == QLatin1Char('-') && following == QLatin1Char('-'))
+                   || (c == QLatin1Char('/') && following == QLatin1Char('*'))) {
+            return QString();
+        }
+        written += c;
+    }
+    if (!quote.isNull() || next != values.size())
+        return QString();
+    return written;
+}
+
 bool PostgresEngine::isServerAlias(const QString &aliasValue)
 {
     return aliasValue.startsWith(QLatin1String("postgresql://")) || aliasValue.startsWith(QLatin1String("postgres://"));
@@ -131,6 +192,7 @@ int PostgresEngine::schemaVersion()
 
 void PostgresEngine::openConnection()
 {
+    m_columns.clear();
     if (!m_link.isValid())
         throw EngineError(EngineCondition::OpenFailed, m_link.problem()).explain(m_link.problem());
     QSqlDatabase db = QSqlDatabase::contains(databaseName())
@@ -157,6 +219,8 @@ void PostgresEngine::openConnection()
         checkSetUp();
         upgradeSchema();
     }
+    // The upgrade may have changed the columns it looked at.
+    m_columns.clear();
 }
 
 void PostgresEngine::checkSetUp()
@@ -392,13 +456,21 @@ QStringList PostgresEngine::tableNames()
 
 QList<ColumnInfo> PostgresEngine::columns(const QString &table)
 {
+    // The program's own tables change their columns only when the database is upgraded,
+    // which happens on connecting: their columns are asked once per connection (every save
+    // asks them).
+    const SchemaTable *known = SchemaDefinition::shipped().table(table);
+    if (known) {
+        const auto cached = m_columns.constFind(table.toUpper());
+        if (cached != m_columns.cend())
+            return *cached;
+    }
     // The declared widths live in the width_<column> constraints; the schema description
     // is their source, so read them from there.
     QList<ColumnInfo> result;
     QSqlQuery query = run(QStringLiteral(
         "SELECT upper(column_name), data_type FROM information_schema.columns WHERE table_schema = current_schema() "
         "AND table_name = lower(%1) ORDER BY ordinal_position").arg(sqlText(table)));
-    const SchemaTable *known = SchemaDefinition::shipped().table(table);
     while (query.next()) {
         ColumnInfo column;
         column.name = query.value(0).toString();
@@ -419,6 +491,8 @@ QList<ColumnInfo> PostgresEngine::columns(const QString &table)
         }
         result << column;
     }
+    if (known && !result.isEmpty())
+        m_columns.insert(table.toUpper(), result);
     return result;
 }
 

@@ -5,6 +5,8 @@
 
 #include "serverlink.h"
 
+#include <QHash>
+
 // A database on a PostgreSQL server, for several machines sharing one database. The alias
 // holds a URL: postgresql://user@host:port/database?parameters (see ServerLink). Widths are
 // enforced by CHECK constraints over a gbk_width() SQL function stored in the database, so
@@ -60,6 +62,9 @@ protected:
     // loses the connection, which is then made again.
     bool execute(const std::function<bool()> &statement) override;
     QString lostConnectionText(bool reconnected, bool duringWrite) const override;
+    // The driver binds values through a named server statement (PREPARE, EXECUTE,
+    // DEALLOCATE); plain statements get them written in by the driver's own formatting.
+    QString withValuesWritten(const QString &sql, const QVariantList &values) const override;
 
 private:
     // Refuses a database the installer did not set up, or whose tables the user may not
@@ -74,4 +79,6 @@ private:
     bool m_executing = false;
     QString m_sessionUser;
     PostgresDialect m_dialect;
+    // The columns of the program's tables, by upper-case name, for this connection.
+    QHash<QString, QList<ColumnInfo>> m_columns;
 };

@@ -15,6 +15,7 @@
 
 class BackgroundAggregate;
 class QSqlDatabase;
+class QSqlRecord;
 class TQXDataset;
 
 // One row's values as a calculated field reads them: by field name (case-insensitive),
@@ -278,7 +279,11 @@ private:
                         QList<QByteArray> &page, int &read);
     // The statement as the server pages it: its order completed so that no two rows tie.
     QString serverStatement(const QSqlDatabase &connection, Direction direction);
-    int readDriverPage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page);
+    // Reads the rows of `sql` (the server's page); a statement read again and again (a first
+    // page) is `kept` prepared on the connection. -1: columns known from an earlier opening
+    // no longer hold and were learnt again; read again.
+    int readDriverPage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page, bool kept = false);
+    void buildDriverFields(const QSqlRecord &record);
     // Rows read at once `distance` rows from the end a run is read from.
     int runLength(int distance) const;
     // Reads the rows not held around `row`, which is shown and not held.

@@ -102,6 +102,62 @@ bool sortsWholeResult(sqlite3 *handle, const QString &sql)
     return sorts;
 }
 
+// The columns of server statements, per connection and statement, so that a list opened
+// again with the same statement (each search, each refresh) learns its columns without a
+// read of its own. A connection made again after a break has another handle, and so
+// learns them anew.
+class ServerLayouts
+{
+public:
+    static QString keyOf(const QSqlDatabase &connection, const QString &statement)
+    {
+        const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
+        const quintptr address = handle.isValid() ? *static_cast<const quintptr *>(handle.constData()) : 0;
+        return connection.connectionName() + QLatin1Char('\x1f') + QString::number(address, 16) + QLatin1Char('\x1f') + statement;
+    }
+    static std::optional<QSqlRecord> find(const QString &key)
+    {
+        QMutexLocker lock(&mutex());
+        const auto found = layouts().constFind(key);
+        return found == layouts().cend() ? std::nullopt : std::optional<QSqlRecord>(*found);
+    }
+    static void store(const QString &key, const QSqlRecord &record)
+    {
+        QMutexLocker lock(&mutex());
+        if (layouts().size() > 512)
+            layouts().clear();
+        layouts().insert(key, record);
+    }
+    static void forget(const QString &key)
+    {
+        QMutexLocker lock(&mutex());
+        layouts().remove(key);
+    }
+
+private:
+    static QMutex &mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static QHash<QString, QSqlRecord> &layouts()
+    {
+        static QHash<QString, QSqlRecord> all;
+        return all;
+    }
+};
+
+bool sameColumns(const QSqlRecord &a, const QSqlRecord &b)
+{
+    if (a.count() != b.count())
+        return false;
+    for (int i = 0; i < a.count(); ++i) {
+        if (a.fieldName(i) != b.fieldName(i) || a.field(i).metaType() != b.field(i).metaType())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- Opening and closing -------------------------------------------------------------------
@@ -313,11 +369,10 @@ void TQXDataset::readAround(int row)
     // so that reading on through the result costs a few skips rather than one per page.
     const int gapStart = m_rows.heldEndBefore(row);
     const int gapEnd = m_rows.heldStartAfter(row, m_rowCount);
-    // The server orders rows that tie on every sort column differently read backwards, so
-    // only SQLite (whose reversed plan gives such rows in the mirrored order) reads from
-    // the end.
-    const bool fromEnd = !m_statements[Reversed].isEmpty() && m_countKnown && row >= m_rowCount / 2
-        && sqliteHandleOf(engine().database());
+    // Rows of the second half are read from the end. SQLite's reversed plan gives rows that
+    // tie on every sort column in the mirrored order; on the server the order ends in the
+    // record key (serverStatement), so the reversed statement is the exact mirror there too.
+    const bool fromEnd = !m_statements[Reversed].isEmpty() && m_countKnown && row >= m_rowCount / 2;
     int first = 0;
     int end = 0;
     if (!fromEnd) {
@@ -453,8 +508,15 @@ QList<QByteArray> TQXDataset::readStatement(Direction direction, int offset, int
     DatabaseEngine &db = engine();
     QSqlDatabase connection = db.database();
     int got = 0;
-    if (!readSqlitePage(connection, direction, offset, asked, page, got))
-        got = readDriverPage(connection, StatementOrder::paged(serverStatement(connection, direction), m_limited, asked, offset), page);
+    if (!readSqlitePage(connection, direction, offset, asked, page, got)) {
+        // The first rows from either end are read on every opening and every Ctrl+End: their
+        // statements stay prepared on the server, which then skips parsing and planning them.
+        const bool kept = offset == 0;
+        got = readDriverPage(connection, StatementOrder::paged(serverStatement(connection, direction), m_limited, asked, offset), page, kept);
+        // Columns known from an earlier opening that no longer hold: learnt again and read again.
+        if (got < 0)
+            got = readDriverPage(connection, StatementOrder::paged(serverStatement(connection, direction), m_limited, asked, offset), page, kept);
+    }
     if (read)
         *read = got;
     if (!m_declaredBuilt) {
@@ -567,13 +629,18 @@ QString TQXDataset::serverStatement(const QSqlDatabase &connection, Direction di
     // The server gives rows that tie on every sort term in any order, and in another order
     // for each page: read a page at a time they would repeat or go missing. The record key
     // (or, without one, every column) ends the order, by position in the result. The
-    // columns are learnt from an empty read when no row was read yet.
+    // columns are learnt from an empty read when no row was read yet, unless this
+    // connection gave them for the same statement before.
     const QString &statement = m_statements[direction];
     if (!m_ordered || m_limited || statement.isEmpty())
         return statement;
     if (m_fields.empty()) {
-        QList<QByteArray> none;
-        readDriverPage(connection, StatementOrder::paged(statement, m_limited, 0, 0), none);
+        if (const std::optional<QSqlRecord> known = ServerLayouts::find(ServerLayouts::keyOf(connection, m_statements[Forward]))) {
+            buildDriverFields(*known);
+        } else {
+            QList<QByteArray> none;
+            readDriverPage(connection, StatementOrder::paged(statement, m_limited, 0, 0), none);
+        }
     }
     QList<int> positions;
     for (int index : std::as_const(m_keyIndexes))
@@ -588,24 +655,35 @@ QString TQXDataset::serverStatement(const QSqlDatabase &connection, Direction di
     return ordered;
 }
 
-int TQXDataset::readDriverPage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page)
+int TQXDataset::readDriverPage(const QSqlDatabase &connection, const QString &sql, QList<QByteArray> &page, bool kept)
 {
-    QSqlQuery query(connection);
-    query.setForwardOnly(true);
     // A page read after the server restarted is read again on a new connection.
-    engine().runIn(query, sql);
+    std::optional<QSqlQuery> own;
+    if (!kept) {
+        own.emplace(connection);
+        own->setForwardOnly(true);
+        engine().runIn(*own, sql);
+    }
+    QSqlQuery &query = kept ? engine().runPrepared(sql) : *own;
+    const QString layoutKey = ServerLayouts::keyOf(connection, m_statements[Forward]);
     if (m_fields.empty()) {
-        const QSqlRecord record = query.record();
-        QStringList names;
-        QList<TQXField::Type> types;
-        for (int i = 0; i < record.count(); ++i) {
-            // The server folds unquoted identifiers to lower case; the program's names are
-            // upper case, as SQLite gives them back.
-            const QString name = record.fieldName(i);
-            names << (name == name.toLower() ? name.toUpper() : name);
-            types << typeOf(record.field(i));
+        buildDriverFields(query.record());
+        if (m_ordered && !m_limited)
+            ServerLayouts::store(layoutKey, query.record());
+    } else if (const std::optional<QSqlRecord> known = ServerLayouts::find(layoutKey);
+               known && !sameColumns(*known, query.record())) {
+        // The statement's columns changed since this connection last gave them (a table was
+        // altered): the rows would land in the wrong fields. On the opening's first read the
+        // columns are learnt again (-1: read again); later the list must be opened again.
+        ServerLayouts::forget(layoutKey);
+        query.finish();
+        if (!m_declaredBuilt) {
+            m_fields.clear();
+            m_keyIndexes.clear();
+            return -1;
         }
-        buildFields(names, types);
+        const QString message = QStringLiteral("The columns of the statement changed while it was read; open it again");
+        engine().raise(QSqlError(message, message, QSqlError::StatementError));
     }
     const int columns = m_statementColumns;
     RowStore::Writer writer;
@@ -618,6 +696,20 @@ int TQXDataset::readDriverPage(const QSqlDatabase &connection, const QString &sq
     }
     query.finish();
     return read;
+}
+
+void TQXDataset::buildDriverFields(const QSqlRecord &record)
+{
+    QStringList names;
+    QList<TQXField::Type> types;
+    for (int i = 0; i < record.count(); ++i) {
+        // The server folds unquoted identifiers to lower case; the program's names are
+        // upper case, as SQLite gives them back.
+        const QString name = record.fieldName(i);
+        names << (name == name.toLower() ? name.toUpper() : name);
+        types << typeOf(record.field(i));
+    }
+    buildFields(names, types);
 }
 
 int TQXDataset::fetchMore()

@@ -191,6 +191,47 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM SYS_USER_TABLE"), QString("0"));
     }
 
+    // Values given with a statement are stored as the driver's own binding stores them (the
+    // server engine writes them into the statement), beside a '?' inside quoted text.
+    void valuesStoredAsBound_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("given");
+        QTest::newRow("text with quotes and a mark") << "WORK_CONTENT" << QVariant(QString("张'三 \"?\" 5'6"));
+        QTest::newRow("text with backslashes") << "WORK_CONTENT" << QVariant(QString("C:\\data\\'x\\"));
+        QTest::newRow("empty text") << "WORK_CONTENT" << QVariant(QString(""));
+        QTest::newRow("null text") << "WORK_CONTENT" << QVariant(QString());
+        QTest::newRow("invalid value") << "WORK_CONTENT" << QVariant();
+        QTest::newRow("fraction") << "WORK_MONEY" << QVariant(1234.5678);
+        QTest::newRow("negative") << "WORK_MONEY" << QVariant(-0.25);
+        QTest::newRow("integer") << "WORK_MONEY" << QVariant(42);
+        QTest::newRow("date") << "WORK_START_DATE" << QVariant(QDate(2006, 8, 31));
+        QTest::newRow("null date") << "WORK_START_DATE" << QVariant(QDate());
+    }
+    void valuesStoredAsBound()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, given);
+        const QString insert = QStringLiteral("INSERT INTO QX_CAR_WORK_TABLE(CAR_WORK_ID,WORK_ID,%1,NOTE) VALUES(?,?,?,'it''s ?')").arg(column);
+        engine().run(insert, {"K1", "W1", given});
+        QSqlQuery bound(engine().database());
+        QVERIFY(bound.prepare(insert));
+        for (const QVariant &value : {QVariant("K2"), QVariant("W2"), given})
+            bound.addBindValue(value);
+        QVERIFY2(bound.exec(), qPrintable(bound.lastError().text()));
+        const QString read = QStringLiteral("SELECT %1,%1 IS NULL,NOTE FROM QX_CAR_WORK_TABLE WHERE CAR_WORK_ID = ?").arg(column);
+        QSqlQuery ours = engine().run(read, {"K1"});
+        QSqlQuery theirs = engine().run(read, {"K2"});
+        QVERIFY(ours.next() && theirs.next());
+        QCOMPARE(ours.value(0), theirs.value(0));
+        QCOMPARE(ours.value(1).toBool(), theirs.value(1).toBool());
+        QCOMPARE(ours.value(2).toString(), QString("it's ?"));
+        // A negative value after a minus sign stays a number.
+        QSqlQuery difference = engine().run("SELECT COUNT(*) FROM QX_CAR_WORK_TABLE WHERE 3 -? = 8", {-5});
+        QVERIFY(difference.next());
+        QCOMPARE(difference.value(0).toInt(), 2);
+    }
+
     void likeWildcardsAreLiteralWhenEscaped()
     {
         engine().run("INSERT INTO QX_CAR_TABLE(CAR_RECORD_ID,NOTE) VALUES('A','50%'),('B','500'),('C','5_0')");

@@ -280,6 +280,28 @@ private slots:
         }
         QCOMPARE(single(engine, "SELECT COUNT(*) FROM SYS_ID_TABLE WHERE NAME_ID LIKE 'restart%'"), QString("1"));
 
+        // A statement kept prepared is made again on the new connection after a restart, and
+        // again after its table was altered.
+        const QString page = "SELECT NAME_ID FROM SYS_ID_TABLE WHERE NAME_ID LIKE 'restart%' ORDER BY NAME_ID LIMIT 1 OFFSET 0";
+        const auto keptRead = [&] {
+            QSqlQuery &query = engine.runPrepared(page);
+            QStringList names;
+            while (query.next())
+                names << query.value(0).toString();
+            query.finish();
+            return names;
+        };
+        QCOMPARE(keptRead(), QStringList{"restart"});
+        QVERIFY(server->restart());
+        QCOMPARE(keptRead(), QStringList{"restart"});
+        QCOMPARE(keptRead(), QStringList{"restart"});
+        {
+            PostgresEngine owner("owner", server->url("postgres", "fleet"), PostgresEngine::Use::Administration);
+            owner.run("ALTER TABLE SYS_ID_TABLE ALTER COLUMN NAME_ID TYPE VARCHAR(61)");
+            owner.disconnect();
+        }
+        QCOMPARE(keptRead(), QStringList{"restart"});
+
         // A server that stays down: the read is refused with the cause, in Chinese.
         QVERIFY(server->stop());
         try {

@@ -320,6 +320,35 @@ private slots:
         }
     }
 
+    // A list opened again with the same statement on the same server connection reuses the
+    // columns it learnt; when a table was altered in between (a column dropped before the
+    // key, one added) the opening learns them again and every value lands in its own field.
+    void columnsLearntAgainAfterAlter()
+    {
+        if (!db->isServer())
+            QSKIP("only the server keeps the columns of a statement between openings");
+        addTask("C2", "W2", "D2");
+        addTask("C1", "W1", "D1");
+        const QString sql = "SELECT T.WORK_TYPE_ID AS FIRST_TYPE,T.* FROM QX_CAR_WORK_TABLE T ORDER BY T.STATUS";
+        TQXQuery &q = workQuery();
+        q.setSql(sql);
+        q.OpenQuery();
+        QCOMPARE(columnTexts(q, "CAR_WORK_ID"), QStringList({"C1", "C2"}));
+        q.CloseQuery();
+        q.OpenQuery();
+        QCOMPARE(columnTexts(q, "CAR_WORK_ID"), QStringList({"C1", "C2"}));
+        q.CloseQuery();
+
+        run("ALTER TABLE QX_CAR_WORK_TABLE DROP COLUMN CAR_RECORD_ID");
+        run("ALTER TABLE QX_CAR_WORK_TABLE ADD COLUMN EXTRA_NOTE VARCHAR(10) DEFAULT '附加'");
+        q.OpenQuery();
+        QVERIFY(!q.findField("CAR_RECORD_ID"));
+        QCOMPARE(columnTexts(q, "CAR_WORK_ID"), QStringList({"C1", "C2"}));
+        QCOMPARE(columnTexts(q, "WORK_TYPE_ID"), QStringList({"W1", "W2"}));
+        QCOMPARE(columnTexts(q, "COMPANY_ID"), QStringList({"D1", "D2"}));
+        QCOMPARE(columnTexts(q, "EXTRA_NOTE"), QStringList({"附加", "附加"}));
+    }
+
     // A look-up whose key field the statement does not read cannot open.
     void keyFieldMissing()
     {
