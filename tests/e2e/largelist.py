@@ -18,7 +18,7 @@ import walkthrough as w
 
 SHOTS = sys.argv[4] if len(sys.argv) > 4 else os.getcwd()
 SOURCE = os.environ.get("RUVELO_LARGE_DATA_FILE",
-                        "/tmp/lead/fleet/ruvelo-fleet-200-1000000-200000-500000/RuveloDataBase.sqlite")
+                        "/tmp/ruvelo-fleet-200-1000000-200000-500000/RuveloDataBase.sqlite")
 DATA_FILE = os.path.join(w.DATA, "RuveloDataBase.sqlite")
 SCREEN = "车辆工作任务管理窗口"
 # What a clerk takes for "no visible wait".
