@@ -124,6 +124,16 @@ public:
     void fetchAll();
     // Waits for the background count (or counts now) so that every row is shown.
     void learnRowCount();
+    // A reader that works out the statement's row count anyway (a footer grid) takes the
+    // count on, so that the same rows are not counted twice at once: the promise ends with
+    // offerCount, or with releaseCount (the dataset then counts for itself), or at the next
+    // opening.
+    void promiseCount();
+    void releaseCount();
+    // The number of rows of the statement now open, read after its opening.
+    void offerCount(qint64 count);
+    // Count statements the dataset ran itself since it was made.
+    int countQueries() const { return m_countQueries; }
     // A row's value as held (dates as their ISO text); the current row shows the edit
     // buffer while editing. typedValue gives it in the field's type (dates as QDate).
     QVariant value(int row, int column) const;
@@ -310,6 +320,8 @@ private:
     // The statement's row shown at `row` (the row being inserted is not in the database).
     int databaseRow(int row) const;
     void startCount();
+    // Starts the count once the event loop runs, unless it is known or promised by then.
+    void countLater();
     QString countStatement() const;
     void countArrived(qint64 count);
     // After a record was added or deleted: a count still running may or may not see it, so
@@ -336,6 +348,8 @@ private:
     QSet<QByteArray> m_addedKeys;   // keys of records added or changed here since the opening
     int m_insertRow = -1;           // the row being inserted, while it is
     BackgroundAggregate *m_counter = nullptr;
+    bool m_countPromised = false;   // a footer grid brings the count
+    int m_countQueries = 0;
     mutable int m_decodedRow = -1;
     mutable QVariantList m_decoded;
     QStringList m_keyColumns;

@@ -191,6 +191,7 @@ void TQXDataset::open()
     m_ordered = order.orderAt >= 0;
     m_paging[Forward] = m_paging[Reversed] = Paging::Unchosen;
     m_countKnown = false;
+    m_countPromised = false;
     m_holdsEveryRow = false;
     try {
         int read = 0;
@@ -215,13 +216,17 @@ void TQXDataset::open()
     emit resetFinished();
     emit stateChanged(m_state);
     emit currentRowChanged(m_current);
-    // The count starts once the first rows are shown.
-    if (!m_countKnown) {
-        QTimer::singleShot(0, this, [this] {
-            if (m_state != State::Inactive && !m_countKnown && !(m_counter && m_counter->isRunning()))
-                startCount();
-        });
-    }
+    // The count starts once the first rows are shown, unless a footer grid brings it.
+    if (!m_countKnown)
+        countLater();
+}
+
+void TQXDataset::countLater()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_state != State::Inactive && !m_countKnown && !m_countPromised && !(m_counter && m_counter->isRunning()))
+            startCount();
+    });
 }
 
 void TQXDataset::close()
@@ -279,6 +284,7 @@ void TQXDataset::startCount()
                 [this](quint64, const QVariantList &values) { countArrived(values.value(0).toLongLong()); });
     }
     try {
+        ++m_countQueries;
         m_counter->start(m_databaseName, countStatement());
     } catch (const std::exception &) {
         // Counted when the count is needed (learnRowCount).
@@ -304,6 +310,34 @@ void TQXDataset::countArrived(qint64 count)
     emit rowsInsertFinished();
 }
 
+void TQXDataset::promiseCount()
+{
+    if (m_state == State::Inactive || m_countKnown)
+        return;
+    m_countPromised = true;
+    if (m_counter)
+        m_counter->cancel();
+}
+
+void TQXDataset::releaseCount()
+{
+    if (!m_countPromised)
+        return;
+    m_countPromised = false;
+    if (m_state != State::Inactive && !m_countKnown)
+        countLater();
+}
+
+void TQXDataset::offerCount(qint64 count)
+{
+    m_countPromised = false;
+    if (m_state == State::Inactive || m_countKnown)
+        return;
+    if (m_counter)
+        m_counter->cancel();
+    countArrived(count);
+}
+
 void TQXDataset::recountIfCounting()
 {
     if (!m_countKnown && m_counter && m_counter->isRunning())
@@ -320,6 +354,7 @@ void TQXDataset::learnRowCount()
         return;
     if (m_counter)
         m_counter->cancel();
+    ++m_countQueries;
     QSqlQuery query = engine().run(countStatement());
     countArrived(query.next() ? query.value(0).toLongLong() : 0);
 }

@@ -104,6 +104,9 @@ TQXNDBGrid::TQXNDBGrid(QWidget *parent) : DataGridView(parent)
             }
             totalsArrived(m_aggregate->ticket(), values);
         } catch (...) {
+            if (m_countFor)
+                m_countFor->releaseCount();
+            m_countFor = nullptr;
             HandleCurrentException(this);
         }
     });
@@ -422,6 +425,9 @@ void TQXNDBGrid::aggregateAll(const FooterPlan &plan)
         }
         m_aggregate->start(ds->databaseName(), sql);
         ++m_footerQueries;
+        // The footer's count is the statement's row count: the dataset waits for it.
+        ds->promiseCount();
+        m_countFor = ds;
         for (const FooterPlan::Cell &cell : plan.cells)
             m_footer->setCell(cell.column, computingText(), Qt::AlignRight);
     } catch (...) {
@@ -456,6 +462,10 @@ void TQXNDBGrid::totalsArrived(quint64, const QVariantList &values)
     if (!dataSet() || dataSet()->state() == TQXDataset::State::Inactive || dataSet()->sql() != m_totalsSql)
         return;
     m_totals = FooterTotals::fromRow(values, int(m_totalsFields.size()));
+    if (m_countFor == dataSet()) {
+        m_countFor = nullptr;
+        dataSet()->offerCount(m_totals->count);
+    }
     const FooterPlan plan = footerPlan();
     if (plan.sumFields == m_totalsFields)
         showTotals(plan);
@@ -521,6 +531,10 @@ void TQXNDBGrid::showTotals(const FooterPlan &plan)
 void TQXNDBGrid::forgetTotals()
 {
     m_aggregate->cancel();
+    // A count promised to the dataset is its own again (a new aggregate promises anew).
+    if (m_countFor)
+        m_countFor->releaseCount();
+    m_countFor = nullptr;
     m_totals.reset();
     m_rowsOutside.clear();
 }

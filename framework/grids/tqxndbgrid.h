@@ -4,6 +4,7 @@
 #include "footeraggregate.h"
 #include "gridlayoutstore.h"
 
+#include <QPointer>
 #include <QSet>
 #include <optional>
 
@@ -148,6 +149,7 @@ private:
     bool m_footersActive = true;
     int m_footerQueries = 0;
     BackgroundAggregate *m_aggregate = nullptr;
+    QPointer<TQXDataset> m_countFor; // the dataset whose row count the running aggregate brings
     QMetaObject::Connection m_stateLink;
     // The figures shown, for the statement and sum fields they were computed for.
     std::optional<FooterTotals> m_totals;

@@ -30,6 +30,7 @@ private slots:
     void withoutTrailingOrder();
     void footerOverEveryRow();
     void footerFollowsColumnsAndScrolling();
+    void countComesWithTheFooter();
     void scrollBarDragMovesRowsOnRelease();
     void footerInBackground();
     void footerAdjustsToWrites();
@@ -192,6 +193,32 @@ void TestTQXNDBGrid::footerOverEveryRow()
     QCOMPARE(grid.footerQueries(), 3);
     QCOMPARE(grid.footerText(QStringLiteral("WORK_MONEY")),
              FormatMoney(2, false, sqlNumber(QStringLiteral("SELECT SUM(WORK_MONEY) FROM QX_CAR_WORK_TABLE WHERE STATUS = '已完工'"))));
+    QVERIFY(messages.all.isEmpty());
+}
+
+// The footer's count is the list's row count: the query does not count the same rows a second
+// time while the footer does; without a footer grid it counts them itself.
+void TestTQXNDBGrid::countComesWithTheFooter()
+{
+    TestDatabase db(TestDatabase::currentBackend());
+    ScriptedMessages messages;
+    addTasks(db.engine(), Tasks);
+    GridScreen screen;
+    screen.window.show();
+    TQXNDBGrid &grid = *screen.grid;
+    screen.query.OpenQuery();
+    QVERIFY(screen.query.canFetchMore());
+    QTRY_COMPARE(grid.queryModel()->rowCount(), Tasks);
+    QCOMPARE(grid.shownFooterText(QStringLiteral("WORK_ID")), QStringLiteral("共3,000条"));
+    QCOMPARE(screen.query.countQueries(), 0);
+
+    TQXQuery alone;
+    alone.setSql(QStringLiteral("SELECT * FROM QX_CAR_WORK_TABLE WHERE STATUS = '已完工' ORDER BY WORK_ID"));
+    alone.OpenQuery();
+    QVERIFY(alone.canFetchMore());
+    QTRY_VERIFY(!alone.canFetchMore());
+    QCOMPARE(alone.loadedRowCount(), Tasks / 3);
+    QCOMPARE(alone.countQueries(), 1);
     QVERIFY(messages.all.isEmpty());
 }
 
