@@ -176,7 +176,6 @@ int main(int argc, char **argv)
     BenchMessages messages;
     MessageService::install(&messages);
     const auto paint = [&] { list.paint(); };
-
     // ---- The work-task list as its screen opens it -------------------------------------------
     const QString listSql = Join + ListSort;
     const QStringList &sumFields = ListPath::SumFields;
@@ -194,9 +193,9 @@ int main(int argc, char **argv)
     printPlan(raw, "saved task read back by its key",
               FooterAggregateSql(listSql, sumFields) + QStringLiteral(" WHERE CAR_WORK_ID = 'x'"));
 
-    const double rawFirst = median([&] { raw.read(listSql, TQXDataset::FirstPageSize); }, 5);
     QString whileComputing;
-    const double ourFirst = ListPath::firstRows(list, listSql, &whileComputing);
+    const auto [ourFirst, rawFirst] = ListPath::firstRowsBeside(
+        list, listSql, [&] { raw.read(listSql, TQXDataset::FirstPageSize); }, &whileComputing);
     if (!shots.isEmpty())
         QDir().mkpath(shots);
     list.open(listSql);
@@ -324,8 +323,8 @@ int main(int argc, char **argv)
     // The same find with the screen's sort: until the first rows are painted.
     const QString listFind = statement.left(statement.indexOf(SortTail)) + ListSort;
     printPlan(raw, "find with the screen's sort", listFind);
-    const double rawListFind = median([&] { raw.read(listFind, TQXDataset::FirstPageSize); }, 5);
-    const double ourListFind = ListPath::findFirstRows(list, engine);
+    const auto [ourListFind, rawListFind] = ListPath::findFirstRowsBeside(
+        list, engine, [&] { raw.read(listFind, TQXDataset::FirstPageSize); });
     report("list_find", ourListFind, "ms", "sqlite3_first_page_same_sql", rawListFind);
     grid.waitForFooters();
 

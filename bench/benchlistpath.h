@@ -142,6 +142,8 @@ inline QString findStatement(const DatabaseEngine &engine, const QString &sort, 
 // The steps, each until what the clerk waits for is painted.
 
 // Open until the first rows are painted; `whileComputing` gets the money footer as then shown.
+// Between two opens the footer of the first is let finish, as it has when a clerk opens a
+// list again.
 inline double firstRows(WorkList &list, const QString &sql, QString *whileComputing = nullptr)
 {
     return median([&] {
@@ -149,7 +151,21 @@ inline double firstRows(WorkList &list, const QString &sql, QString *whileComput
         list.paint();
         if (whileComputing)
             *whileComputing = list.grid->shownFooterText(QStringLiteral("WORK_MONEY"));
-    }, 5);
+    }, 5, [&] { list.grid->waitForFooters(); });
+}
+
+// The same, run in turn with `reference` (the engine reading the same page on its own), each
+// after the footer was let finish, so that both find the machine and its caches alike.
+// Returns the medians of the open and of the reference.
+inline std::pair<double, double> firstRowsBeside(WorkList &list, const QString &sql, const std::function<void()> &reference,
+                                                 QString *whileComputing = nullptr)
+{
+    return pairedMedians([&] {
+        list.open(sql);
+        list.paint();
+        if (whileComputing)
+            *whileComputing = list.grid->shownFooterText(QStringLiteral("WORK_MONEY"));
+    }, reference, 7, [&] { list.grid->waitForFooters(); });
 }
 
 // Open until the footer's figures are painted.
@@ -203,13 +219,24 @@ inline double ctrlEnd(WorkList &list)
     });
 }
 
-// The find with the screen's sort, until its first rows are painted.
+// The find with the screen's sort, until its first rows are painted (the footer let finish
+// between two finds).
 inline double findFirstRows(WorkList &list, const DatabaseEngine &engine)
 {
     return median([&] {
         list.open(findStatement(engine, ListSort));
         list.grid->viewport()->repaint();
-    }, 5);
+    }, 5, [&] { list.grid->waitForFooters(); });
+}
+
+// The same, run in turn with `reference`, as firstRowsBeside does.
+inline std::pair<double, double> findFirstRowsBeside(WorkList &list, const DatabaseEngine &engine,
+                                                     const std::function<void()> &reference)
+{
+    return pairedMedians([&] {
+        list.open(findStatement(engine, ListSort));
+        list.grid->viewport()->repaint();
+    }, reference, 7, [&] { list.grid->waitForFooters(); });
 }
 
 } // namespace ListPath

@@ -36,29 +36,42 @@ inline double milliseconds(const std::function<void()> &work)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The median of `repeats` runs after one warm-up run.
-inline double median(const std::function<void()> &work, int repeats)
+// The median of `repeats` runs after one warm-up run; `settle`, when given, runs untimed
+// after each run (what a clerk's pause between two runs lets finish).
+inline double median(const std::function<void()> &work, int repeats, const std::function<void()> &settle = {})
 {
     work();
+    if (settle)
+        settle();
     std::vector<double> times;
-    for (int i = 0; i < repeats; ++i)
+    for (int i = 0; i < repeats; ++i) {
         times.push_back(milliseconds(work));
+        if (settle)
+            settle();
+    }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
 // The medians of `ours` and `reference`, run alternately `repeats` times after one warm-up
-// run of each, so that both see the same cache and machine load.
+// run of each, so that both see the same cache and machine load; `settle`, when given, runs
+// untimed after each run.
 inline std::pair<double, double> pairedMedians(const std::function<void()> &ours, const std::function<void()> &reference,
-                                               int repeats)
+                                               int repeats, const std::function<void()> &settle = {})
 {
-    ours();
-    reference();
+    const auto timed = [&settle](const std::function<void()> &work) {
+        const double time = milliseconds(work);
+        if (settle)
+            settle();
+        return time;
+    };
+    timed(ours);
+    timed(reference);
     std::vector<double> our;
     std::vector<double> their;
     for (int i = 0; i < repeats; ++i) {
-        our.push_back(milliseconds(ours));
-        their.push_back(milliseconds(reference));
+        our.push_back(timed(ours));
+        their.push_back(timed(reference));
     }
     std::sort(our.begin(), our.end());
     std::sort(their.begin(), their.end());

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -25,6 +26,9 @@ struct BackgroundAggregate::Run
     qint64 serverProcess = 0;
     bool stopped = false;
     bool done = false;
+    // The worker starts once the owner's thread is back in its event loop (or something
+    // waits for the result), so that the rows a screen shows are painted first.
+    bool launched = false;
     // Written by the worker before done, read after it.
     QVariantList values;
     QString error;
@@ -116,8 +120,24 @@ quint64 BackgroundAggregate::start(const QString &databaseName, const QString &s
     });
     m_runs.push_back(run);
     m_running = true;
-    run->thread->start(QThread::LowPriority);
+    // Starting a thread costs the caller about as long as reading a page: the caller first
+    // finishes what it is doing (a screen paints its first rows).
+    QTimer::singleShot(0, this, [this, weak] {
+        if (const std::shared_ptr<Run> pending = weak.lock())
+            launch(*pending);
+    });
     return run->ticket;
+}
+
+void BackgroundAggregate::launch(Run &run)
+{
+    {
+        QMutexLocker lock(&run.mutex);
+        if (run.launched || run.stopped)
+            return;
+        run.launched = true;
+    }
+    run.thread->start(QThread::LowPriority);
 }
 
 void BackgroundAggregate::stop(Run &run)
@@ -126,6 +146,11 @@ void BackgroundAggregate::stop(Run &run)
     {
         QMutexLocker lock(&run.mutex);
         run.stopped = true;
+        // A worker that never started has nothing left to do.
+        if (!run.launched) {
+            run.done = true;
+            run.error = QStringLiteral("cancelled");
+        }
         if (run.handle)
             sqlite3_interrupt(run.handle);
         process = run.serverProcess;
@@ -162,6 +187,7 @@ bool BackgroundAggregate::wait()
         if (run->ticket == m_ticket) {
             // A copy: delivering reaps the run from m_runs.
             const std::shared_ptr<Run> latest = run;
+            launch(*latest);
             latest->thread->wait();
             deliver(latest);
             return true;

@@ -10,7 +10,8 @@ class QThread;
 
 // Runs one statement that gives one row (an aggregate: a count, footer sums) on a
 // connection of its own in a worker thread, so that the screen's connection and event loop
-// stay free while it runs. The connection is a copy of the database's own (same file or
+// stay free while it runs. The worker starts when the owner's event loop next runs (or on
+// wait()), after what the caller does at once, such as painting the first rows. The connection is a copy of the database's own (same file or
 // server, same options), opened in the worker and closed before the worker ends.
 //
 // Each start gets a ticket; only the result of the latest ticket is delivered (resultReady
@@ -46,6 +47,7 @@ signals:
 private:
     struct Run;
     void deliver(std::shared_ptr<Run> run);
+    void launch(Run &run);
     void stop(Run &run);
     void reap();
 

@@ -29,6 +29,7 @@ DatabaseEngine::DatabaseEngine(QString databaseName) : m_databaseName(std::move(
 DatabaseEngine::~DatabaseEngine()
 {
     m_prepared.clear();
+    dropKeptStatements();
     if (QSqlDatabase::contains(m_databaseName)) {
         QSqlDatabase::database(m_databaseName, false).close();
         QSqlDatabase::removeDatabase(m_databaseName);
@@ -73,6 +74,7 @@ void DatabaseEngine::connect()
 void DatabaseEngine::disconnect()
 {
     m_prepared.clear();
+    dropKeptStatements();
     if (!QSqlDatabase::contains(m_databaseName))
         return;
     {
@@ -149,6 +151,38 @@ QSqlQuery &DatabaseEngine::runPrepared(const QString &sql)
     }
 }
 
+void *DatabaseEngine::keptStatement(const QString &sql) const
+{
+    const auto kept = m_kept.find(sql);
+    return kept == m_kept.end() ? nullptr : kept->second.first;
+}
+
+void DatabaseEngine::keepStatement(const QString &sql, void *statement, void (*drop)(void *))
+{
+    // Few statements repeat: a full set is dropped.
+    constexpr std::size_t Kept = 32;
+    forgetStatement(sql);
+    if (m_kept.size() >= Kept)
+        dropKeptStatements();
+    m_kept.emplace(sql, std::make_pair(statement, drop));
+}
+
+void DatabaseEngine::forgetStatement(const QString &sql)
+{
+    const auto kept = m_kept.find(sql);
+    if (kept == m_kept.end())
+        return;
+    kept->second.second(kept->second.first);
+    m_kept.erase(kept);
+}
+
+void DatabaseEngine::dropKeptStatements()
+{
+    for (const auto &[sql, kept] : m_kept)
+        kept.second(kept.first);
+    m_kept.clear();
+}
+
 QSqlQuery DatabaseEngine::run(const QString &sql, const QVariantList &values)
 {
     if (!values.isEmpty()) {
@@ -176,6 +210,7 @@ void DatabaseEngine::reconnect(const QSqlError &failure, bool repeat)
 {
     const bool duringWrite = inTransaction();
     m_prepared.clear();
+    dropKeptStatements();
     QSqlDatabase::database(m_databaseName, false).close();
     ++m_connections;
     // A server that restarts is back within seconds: it is asked again for a while, the

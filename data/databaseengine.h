@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QSqlError;
@@ -31,6 +32,17 @@ struct RebuiltTable
     QString name;
     qint64 recovered = 0;
     qint64 lost = 0;
+};
+
+// What a cache of rows read from the database holds for: two equal stamps, both taken on
+// the same connection, mean that nothing was written to the database between them, by this
+// connection or any other.
+struct DataStamp
+{
+    quint64 connection = 0;  // unique to one opened connection in the process
+    qint64 version = 0;      // moves when another connection commits
+    qint64 ownChanges = 0;   // moves with every row this connection writes
+    friend bool operator==(const DataStamp &, const DataStamp &) = default;
 };
 
 // One connection to the program's database, under a name that queries address it by.
@@ -80,6 +92,15 @@ public:
     // one; a statement whose connection broke is repeated as runIn repeats it. The result is
     // forward-only and must be read before `sql` is run this way again.
     QSqlQuery &runPrepared(const QString &sql);
+    // The database's stamp now, for caches of rows that seldom change (tree links, look-up
+    // names); none where the engine cannot tell cheaply, and such caches then read again.
+    virtual std::optional<DataStamp> dataStamp() { return std::nullopt; }
+    // Statements of the engine's own library kept prepared on the open connection, by their
+    // text (SQLite: a list's first page, read on every opening): `drop` finalises one, and
+    // runs for every kept statement before the connection closes.
+    void *keptStatement(const QString &sql) const;
+    void keepStatement(const QString &sql, void *statement, void (*drop)(void *));
+    void forgetStatement(const QString &sql);
     // True while a Transaction of this engine is open.
     bool inTransaction() const { return m_transactions > 0; }
 
@@ -166,8 +187,12 @@ private:
     // The open connection, or an invalid one; never connects (safe in destructors).
     QSqlDatabase openedConnection() const;
 
+    // Finalises every statement kept with keepStatement.
+    void dropKeptStatements();
+
     // The statements kept prepared on the open connection, by their text.
     std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+    std::map<QString, std::pair<void *, void (*)(void *)>> m_kept;
     QString m_databaseName;
     int m_transactions = 0;
     int m_connections = 0;  // counts the connections opened, so a transaction knows its own

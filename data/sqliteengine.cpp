@@ -20,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <atomic>
 #include <sqlite3.h>
 
 namespace {
@@ -158,6 +159,29 @@ void SqliteEngine::registerFunctions(void *handle)
                                nullptr, nullptr, nullptr);
 }
 
+std::optional<DataStamp> SqliteEngine::dataStamp()
+{
+    sqlite3 *handle = sqliteHandleOf(database());
+    if (!handle)
+        return std::nullopt;
+    // The pragma starts a read of its own, so the version is the file's as it is now. It is
+    // asked on every opening of a list with look-ups: it stays prepared.
+    static const QString pragma = QStringLiteral("PRAGMA main.data_version");
+    auto *statement = static_cast<sqlite3_stmt *>(keptStatement(pragma));
+    if (!statement) {
+        if (sqlite3_prepare_v2(handle, "PRAGMA main.data_version", -1, &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return std::nullopt;
+        }
+        keepStatement(pragma, statement, [](void *kept) { sqlite3_finalize(static_cast<sqlite3_stmt *>(kept)); });
+    }
+    std::optional<DataStamp> stamp;
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        stamp = DataStamp{m_connectionSerial, sqlite3_column_int64(statement, 0), sqlite3_total_changes64(handle)};
+    sqlite3_reset(statement);
+    return stamp;
+}
+
 void SqliteEngine::openConnection()
 {
     openFile(false);
@@ -185,6 +209,11 @@ void SqliteEngine::openFile(bool create)
         disconnect();
         throw EngineError(EngineCondition::OpenFailed, error.text(), error.nativeErrorCode().toInt());
     }
+
+    // Every connection opened in the process has its own number, so that a stamp taken on a
+    // closed one never matches one taken on its successor.
+    static std::atomic<quint64> serials{0};
+    m_connectionSerial = ++serials;
 
     sqlite3 *handle = sqliteHandleOf(db);
     if (handle) {

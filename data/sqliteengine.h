@@ -38,6 +38,9 @@ public:
     static constexpr int DefaultLockWait = 10000;
     void setLockWait(int milliseconds) { m_lockWait.timeout = milliseconds; }
 
+    // PRAGMA data_version (other connections' commits) with the rows this connection wrote.
+    std::optional<DataStamp> dataStamp() override;
+
     QStringList tableNames() override;
     QList<ColumnInfo> columns(const QString &table) override;
     void pack() override;
@@ -70,5 +73,6 @@ private:
 
     QString m_dataDir;
     SqliteDialect m_dialect;
+    quint64 m_connectionSerial = 0;
     LockWaitState m_lockWait;
 };

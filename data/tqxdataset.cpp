@@ -86,10 +86,26 @@ void TQXDataset::addCalculatedField(const QString &fieldName, TQXField::Type typ
     m_calculatedDefinitions.push_back({fieldName, type, std::move(calculate)});
 }
 
+void TQXDataset::keepLookupNames()
+{
+    if (m_keptNames.size() < m_lookupDefinitions.size())
+        m_keptNames.resize(m_lookupDefinitions.size());
+    for (Lookup &lookup : m_lookups)
+        m_keptNames[lookup.definition] = std::move(lookup.names);
+    m_lookups.clear();
+}
+
 void TQXDataset::buildDeclaredFields()
 {
-    m_lookups.clear();
+    keepLookupNames();
     m_calculated.clear();
+    // Names read before the database was last written are read again; a list opened again
+    // over an unchanged database (each refresh, each search) reads only keys not met yet.
+    const std::optional<DataStamp> stamp = m_lookupDefinitions.empty() ? std::nullopt : engine().dataStamp();
+    if (!stamp || stamp != m_keptNamesStamp)
+        m_keptNames.clear();
+    m_keptNames.resize(m_lookupDefinitions.size());
+    m_keptNamesStamp = stamp;
     // The field a declaration names: the statement's column of that name, or a new field.
     const auto declaredField = [this](const QString &name, TQXField::Type type, TQXField::Kind kind, bool &fromStatement) {
         TQXField *own = findField(name);
@@ -108,7 +124,7 @@ void TQXDataset::buildDeclaredFields()
             throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), definition.keyField));
         bool fromStatement = false;
         const int field = declaredField(definition.fieldName, TQXField::Type::Text, TQXField::Kind::Lookup, fromStatement);
-        m_lookups.push_back(Lookup{i, field, key->index(), fromStatement, {}});
+        m_lookups.push_back(Lookup{i, field, key->index(), fromStatement, std::move(m_keptNames[i])});
     }
     for (size_t i = 0; i < m_calculatedDefinitions.size(); ++i) {
         const CalculatedDefinition &definition = m_calculatedDefinitions[i];

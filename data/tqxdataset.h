@@ -258,6 +258,8 @@ private:
 
     // Adds the declared fields after the statement's columns.
     void buildDeclaredFields();
+    // Ends the look-ups of this opening, keeping the names they read for the next one.
+    void keepLookupNames();
     // Adds the look-up and calculated values to the records of a page (the statement that
     // read them has finished, so the look-ups may run statements of their own).
     void completePage(QList<QByteArray> &page);
@@ -362,6 +364,10 @@ private:
     std::vector<LookupDefinition> m_lookupDefinitions;
     std::vector<CalculatedDefinition> m_calculatedDefinitions;
     std::vector<Lookup> m_lookups;
+    // The names the look-ups read in the last opening (by definition) and the database's
+    // stamp as that opening began: the next opening starts from them when the stamp holds.
+    std::vector<QHash<QByteArray, QByteArray>> m_keptNames;
+    std::optional<DataStamp> m_keptNamesStamp;
     std::vector<Calculated> m_calculated;
     int m_statementColumns = 0;    // cells the statement gives per row
     bool m_declaredBuilt = false;  // the declared fields of this opening exist

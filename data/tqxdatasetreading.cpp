@@ -14,6 +14,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QHash>
 #include <QMutex>
@@ -181,7 +182,7 @@ void TQXDataset::open()
     forgetRows();
     m_fields.clear();
     m_keyIndexes.clear();
-    m_lookups.clear();
+    keepLookupNames();
     m_calculated.clear();
     m_declaredBuilt = false;
     const StatementOrder order = StatementOrder::of(m_sql);
@@ -239,7 +240,7 @@ void TQXDataset::close()
     m_keyIndexes.clear();
     m_buffer.clear();
     m_old.clear();
-    m_lookups.clear();
+    keepLookupNames();
     m_calculated.clear();
     m_declaredBuilt = false;
     m_countKnown = true;
@@ -601,16 +602,35 @@ bool TQXDataset::readSqlitePage(const QSqlDatabase &connection, Direction direct
     }
     const bool step = m_paging[direction] == Paging::Step;
     const QString sql = step ? statement : StatementOrder::paged(statement, m_limited, limit, offset);
-    sqlite3_stmt *prepared = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
+    // The first rows from either end are read on every opening and every Ctrl+End: their
+    // statements stay prepared on the connection, reset after each read.
+    DatabaseEngine &db = engine();
+    const bool keep = offset == 0;
+    auto *prepared = keep ? static_cast<sqlite3_stmt *>(db.keptStatement(sql)) : nullptr;
+    bool inCache = prepared != nullptr;
+    // However the read ends, a kept statement is reset (it holds no read of the file) and any
+    // other is finalised.
+    const auto done = qScopeGuard([&] {
+        if (inCache)
+            sqlite3_reset(prepared);
+        else
+            sqlite3_finalize(prepared);
+    });
     const auto fail = [&] {
         const int code = sqlite3_extended_errcode(handle);
         const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
-        sqlite3_finalize(prepared);
-        engine().raise(QSqlError(message, message, QSqlError::StatementError, QString::number(code)));
+        if (inCache) {
+            db.forgetStatement(sql);
+            prepared = nullptr;
+            inCache = false;
+        }
+        db.raise(QSqlError(message, message, QSqlError::StatementError, QString::number(code)));
     };
-    if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &prepared, nullptr) != SQLITE_OK)
-        fail();
+    if (!prepared) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &prepared, nullptr) != SQLITE_OK)
+            fail();
+    }
 
     const int columns = sqlite3_column_count(prepared);
     int result = sqlite3_step(prepared);
@@ -655,7 +675,10 @@ bool TQXDataset::readSqlitePage(const QSqlDatabase &connection, Direction direct
     }
     if (result != SQLITE_DONE && result != SQLITE_ROW)
         fail();
-    sqlite3_finalize(prepared);
+    if (keep && !inCache) {
+        db.keepStatement(sql, prepared, [](void *statement) { sqlite3_finalize(static_cast<sqlite3_stmt *>(statement)); });
+        inCache = true;
+    }
     return true;
 }
 

@@ -6,6 +6,9 @@
 #include "treetable.h"
 
 #include <QHash>
+#include <QMutex>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -61,24 +64,71 @@ private:
     }
 };
 
-} // namespace
-
-QString DescendantCondition::Of(const TreeTable &table, const QString &id, const QString &alias)
+// The text for the descendants of `id` in `links`.
+QString describe(const ParentLinks &links, const TreeTable &table, const QString &id, const QString &alias)
 {
-    const ParentLinks links(table);
     const QList<int> found = links.listBelow(id);
     if (found.isEmpty())
         return QString();
     const QString column = alias.isEmpty() ? table.idColumn : alias + QLatin1Char('.') + table.idColumn;
     QString text = alias.isEmpty() ? QStringLiteral(" ") : QString();
-    if (found.size() > MostOrTerms) {
+    const bool inList = found.size() > MostOrTerms;
+    text.reserve(found.size() * (inList ? 16 : column.size() + 20));
+    if (inList)
         text += column + QStringLiteral(" IN (");
-        for (qsizetype i = 0; i < found.size(); ++i)
-            text += (i == 0 ? QString() : QStringLiteral(",")) + sqlText(links.ids.at(found.at(i)));
-        return text + QLatin1Char(')');
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        if (i > 0)
+            text += inList ? QStringLiteral(",") : QStringLiteral(" OR ");
+        if (!inList)
+            text += column + QStringLiteral(" = ");
+        text += sqlText(links.ids.at(found.at(i)));
     }
-    for (qsizetype i = 0; i < found.size(); ++i)
-        text += (i == 0 ? QString() : QStringLiteral(" OR ")) + column + QStringLiteral(" = ") + sqlText(links.ids.at(found.at(i)));
+    return inList ? text + QLatin1Char(')') : text;
+}
+
+// A tree table's links and the texts written from them, kept while the database is not
+// written (where the engine can tell; otherwise read every time): a search by category
+// reads its whole tree, which rarely changes between two searches.
+struct KeptTree
+{
+    DataStamp stamp;
+    std::shared_ptr<const ParentLinks> links;
+    QHash<QPair<QString, QString>, QString> texts;  // by node and alias
+};
+
+} // namespace
+
+QString DescendantCondition::Of(const TreeTable &table, const QString &id, const QString &alias)
+{
+    static QMutex mutex;
+    static QHash<QString, KeptTree> kept;
+    // The stamp is taken before the read: a write after it moves the stamp, and the links
+    // are then read again.
+    const std::optional<DataStamp> stamp = DatabaseEngine::byName(MainDatabaseName).dataStamp();
+    const QPair<QString, QString> key(id, alias);
+    std::shared_ptr<const ParentLinks> links;
+    if (stamp) {
+        QMutexLocker lock(&mutex);
+        const auto found = kept.constFind(table.table);
+        if (found != kept.cend() && found->stamp == *stamp) {
+            const auto text = found->texts.constFind(key);
+            if (text != found->texts.cend())
+                return *text;
+            links = found->links;
+        }
+    }
+    if (!links)
+        links = std::make_shared<const ParentLinks>(table);
+    const QString text = describe(*links, table, id, alias);
+    if (stamp) {
+        QMutexLocker lock(&mutex);
+        KeptTree &entry = kept[table.table];
+        if (!entry.links || entry.stamp != *stamp)
+            entry = KeptTree{*stamp, links, {}};
+        if (entry.texts.size() >= 64)
+            entry.texts.clear();
+        entry.texts.insert(key, text);
+    }
     return text;
 }
 

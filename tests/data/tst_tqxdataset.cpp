@@ -1,8 +1,10 @@
 #include "apperror.h"
 #include "queryfixture.h"
+#include "sqliteapi.h"
 #include "tqxquerymodel.h"
 
 #include <QSignalSpy>
+#include <sqlite3.h>
 
 // Look-up and calculated fields of the dataset: names read a page at a time into a map kept
 // per opening, names following their key in the edit buffer, calculations
@@ -101,7 +103,8 @@ private slots:
     // Names are read with the page that needs them and kept for the opening: a department
     // renamed while the query is open keeps the name its first page showed, one met first on
     // a later page shows its name of that moment (also one added meanwhile), and the next
-    // opening reads the names afresh.
+    // opening reads the names afresh — also when another program copy renamed it, and each
+    // time it is renamed again.
     void namesKeptPerOpening()
     {
         const int rows = TQXDataset::FirstPageSize + 40;
@@ -126,6 +129,15 @@ private slots:
         q.OpenQuery();
         names = columnTexts(q, "COMPANY_NAME");
         QCOMPARE(names.count("运输总队"), int(TQXDataset::FirstPageSize) + 19);
+
+        for (const QString &name : {QString("运输三队"), QString("运输四队")}) {
+            db->secondConnection().run(QString("UPDATE SYS_COMPANY_TABLE SET COMPANY_NAME = '%1' WHERE COMPANY_ID = 'D1'").arg(name));
+            q.CloseQuery();
+            q.OpenQuery();
+            QCOMPARE(q.fieldByName("COMPANY_NAME").asText(), name);
+            names = columnTexts(q, "COMPANY_NAME");
+            QCOMPARE(names.count(name), int(TQXDataset::FirstPageSize) + 19);
+        }
     }
 
     // In the edit buffer the name follows its key (also a key the map lacks); a name written
@@ -226,6 +238,45 @@ private slots:
         q.AppendRecord();
         QCOMPARE(q.fieldByName("WORK_SDATE_TIME").asText(), QString("2006-08-31 "));
         q.CancelRecord();
+    }
+
+    // The first page's statement stays prepared between openings: each opening reads the
+    // rows as they are then, no statement of the connection is left reading the file, and a
+    // new connection prepares it again.
+    void firstPageReadAgain()
+    {
+        // More rows than the first page: its read stops inside the result.
+        QStringList ids;
+        for (int i = 0; i < TQXDataset::FirstPageSize + 5; ++i) {
+            ids << QString("C%1").arg(i, 3, 10, QChar('0'));
+            addTask(ids.last(), "W1", "D1");
+        }
+        const auto running = [this] {
+            int busy = 0;
+            if (sqlite3 *handle = sqliteHandleOf(db->engine().database())) {
+                for (sqlite3_stmt *s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+                    busy += sqlite3_stmt_busy(s) ? 1 : 0;
+            }
+            return busy;
+        };
+        TQXQuery &q = namedWorkQuery("SELECT * FROM QX_CAR_WORK_TABLE ORDER BY WORK_ID");
+        q.OpenQuery();
+        QCOMPARE(q.fieldByName("WORK_ID").asText(), QString("C000"));
+        QCOMPARE(running(), 0);
+        for (const char *id : {"A1", "A0"}) {
+            db->secondConnection().run(QString("INSERT INTO QX_CAR_WORK_TABLE(CAR_WORK_ID,WORK_ID,STATUS,COMPANY_ID) "
+                                               "VALUES('%1','%1','未完工','D2')").arg(id));
+            q.CloseQuery();
+            q.OpenQuery();
+            QCOMPARE(q.fieldByName("WORK_ID").asText(), QString(id));
+            QCOMPARE(q.fieldByName("COMPANY_NAME").asText(), QString("维修车间"));
+            QCOMPARE(running(), 0);
+        }
+        q.CloseQuery();
+        db->engine().disconnect();
+        QVERIFY(!db->engine().isConnected());
+        q.OpenQuery();
+        QCOMPARE(columnTexts(q, "WORK_ID"), QStringList({"A0", "A1"}) + ids);
     }
 
     // A list sorted through an index is read page by page in its order, every row once,

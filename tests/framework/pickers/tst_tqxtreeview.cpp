@@ -20,6 +20,7 @@ private slots:
     void descendantCondition_data();
     void descendantCondition();
     void subtreeConditionFindsTheSubtree();
+    void subtreeFollowsTheTree();
     void refusals();
     void childrenCountedInTheDatabase();
     void selectionAndCaptions();
@@ -204,6 +205,26 @@ void TestTQXTreeView::subtreeConditionFindsTheSubtree()
     QCOMPARE(count(DescendantCondition::Subtree(TreeTable::WorkType(), QStringLiteral("W1"), QStringLiteral("A"))), "6");
     QCOMPARE(count(DescendantCondition::Subtree(TreeTable::WorkType(), QStringLiteral("D1"), QString())), "1");
     QCOMPARE(count(QStringLiteral("A.WORK_TYPE_ID = 'X' OR") + DescendantCondition::WorkType(QStringLiteral("W12"), QString())), "1");
+}
+
+// The condition is written from the tree as it is when asked, whichever connection changed
+// it last: asked twice over an unchanged tree it is the same.
+void TestTQXTreeView::subtreeFollowsTheTree()
+{
+    TestDatabase db(TestDatabase::currentBackend());
+    addCategories(db.engine());
+    const auto w1 = [] { return DescendantCondition::WorkType(QStringLiteral("W1"), QStringLiteral("A")); };
+    const QString before = "A.WORK_TYPE_ID = 'W11' OR A.WORK_TYPE_ID = 'W111' OR A.WORK_TYPE_ID = 'W12'";
+    QCOMPARE(w1(), before);
+    QCOMPARE(w1(), before);
+    db.secondConnection().run(QStringLiteral("INSERT INTO QX_WORK_TYPE_TABLE(WORK_TYPE_ID,WORK_TYPE_NAME,PRIOR_ID,ORDER_ID) "
+                                             "VALUES('W13','零担运输','W1',3)"));
+    QCOMPARE(w1(), before + " OR A.WORK_TYPE_ID = 'W13'");
+    db.engine().run(QStringLiteral("UPDATE QX_WORK_TYPE_TABLE SET PRIOR_ID = 'W2' WHERE WORK_TYPE_ID = 'W111'"));
+    QCOMPARE(w1(), "A.WORK_TYPE_ID = 'W11' OR A.WORK_TYPE_ID = 'W12' OR A.WORK_TYPE_ID = 'W13'");
+    QCOMPARE(DescendantCondition::WorkType(QStringLiteral("W2"), QString()), " WORK_TYPE_ID = 'W111'");
+    db.secondConnection().run(QStringLiteral("DELETE FROM QX_WORK_TYPE_TABLE WHERE WORK_TYPE_ID = 'W111'"));
+    QCOMPARE(DescendantCondition::WorkType(QStringLiteral("W2"), QString()), QString());
 }
 
 void TestTQXTreeView::refusals()
