@@ -1,5 +1,7 @@
 #include "databaseengine.h"
 
+#include <atomic>
+
 #include "apperror.h"
 #include "engineerror.h"
 
@@ -25,6 +27,12 @@ std::map<QString, std::unique_ptr<DatabaseEngine>> &engines()
 } // namespace
 
 DatabaseEngine::DatabaseEngine(QString databaseName) : m_databaseName(std::move(databaseName)) {}
+
+quint64 DatabaseEngine::nextConnectionSerial()
+{
+    static std::atomic<quint64> serials{0};
+    return ++serials;
+}
 
 DatabaseEngine::~DatabaseEngine()
 {

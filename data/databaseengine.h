@@ -2,6 +2,7 @@
 
 #include "sqldialect.h"
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -40,8 +41,9 @@ struct RebuiltTable
 struct DataStamp
 {
     quint64 connection = 0;  // unique to one opened connection in the process
-    qint64 version = 0;      // moves when another connection commits
-    qint64 ownChanges = 0;   // moves with every row this connection writes
+    qint64 version = 0;      // SQLite: moves when another connection commits
+    qint64 ownChanges = 0;   // SQLite: moves with every row this connection writes
+    QByteArray snapshot;     // server: the transactions a statement now sees as committed
     friend bool operator==(const DataStamp &, const DataStamp &) = default;
 };
 
@@ -156,6 +158,8 @@ public:
 
 protected:
     explicit DatabaseEngine(QString databaseName);
+    // A number for a connection just opened, never given before in the process.
+    static quint64 nextConnectionSerial();
     // Opens the connection named databaseName(); raises on failure.
     virtual void openConnection() = 0;
     // Starts a transaction that will write; raises on failure.

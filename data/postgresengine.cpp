@@ -209,6 +209,7 @@ void PostgresEngine::openConnection()
         disconnect();
         throw ServerConnectFailure::failure(ServerConnectFailure::diagnose(m_link, connection), m_link, text);
     }
+    m_connectionSerial = nextConnectionSerial();
     // Dates travel as ISO text whatever the server's default.
     QSqlQuery(db).exec(QStringLiteral("SET DateStyle = 'ISO, YMD'"));
     // A write waits as long for another client's row lock as the embedded engine waits for
@@ -324,6 +325,24 @@ bool PostgresEngine::execute(const std::function<bool()> &statement)
     if (failure)
         std::rethrow_exception(failure);
     return run.succeeded;
+}
+
+std::optional<DataStamp> PostgresEngine::dataStamp()
+{
+    // Inside a transaction the engine's own uncommitted writes are not in the snapshot.
+    if (inTransaction())
+        return std::nullopt;
+    try {
+        QSqlQuery &query = runPrepared(QStringLiteral("SELECT txid_current_snapshot()::text"));
+        std::optional<DataStamp> stamp;
+        if (query.next())
+            stamp = DataStamp{m_connectionSerial, 0, 0, query.value(0).toString().toLatin1()};
+        query.finish();
+        return stamp;
+    } catch (const std::exception &) {
+        // Whoever needs the rows reads them and meets the failure there.
+        return std::nullopt;
+    }
 }
 
 QString PostgresEngine::lostConnectionText(bool reconnected, bool duringWrite) const

@@ -40,6 +40,10 @@ public:
     // the record.
     static QString rowLockedText();
 
+    // The transactions the server now shows as committed (txid_current_snapshot): equal
+    // snapshots see the same rows. None inside a transaction of this engine.
+    std::optional<DataStamp> dataStamp() override;
+
     QStringList tableNames() override;
     QList<ColumnInfo> columns(const QString &table) override;
     void pack() override;
@@ -79,6 +83,7 @@ private:
     bool m_executing = false;
     QString m_sessionUser;
     PostgresDialect m_dialect;
+    quint64 m_connectionSerial = 0;
     // The columns of the program's tables, by upper-case name, for this connection.
     QHash<QString, QList<ColumnInfo>> m_columns;
 };

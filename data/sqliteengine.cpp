@@ -212,8 +212,7 @@ void SqliteEngine::openFile(bool create)
 
     // Every connection opened in the process has its own number, so that a stamp taken on a
     // closed one never matches one taken on its successor.
-    static std::atomic<quint64> serials{0};
-    m_connectionSerial = ++serials;
+    m_connectionSerial = nextConnectionSerial();
 
     sqlite3 *handle = sqliteHandleOf(db);
     if (handle) {

@@ -740,7 +740,7 @@ int TQXDataset::readDriverPage(const QSqlDatabase &connection, const QString &sq
             m_keyIndexes.clear();
             return -1;
         }
-        const QString message = QStringLiteral("The columns of the statement changed while it was read; open it again");
+        const QString message = QStringLiteral("数据表的结构在读取过程中已改变，请重新打开");
         engine().raise(QSqlError(message, message, QSqlError::StatementError));
     }
     const int columns = m_statementColumns;
