@@ -14,7 +14,9 @@
 // the screen's default sort, the look-up names, the footer grid), each figure beside the
 // engine doing the same work on its own connection in the same run:
 //   list_first_rows    open until the first rows are painted, beside stepping the first
-//                      page of the same statement
+//                      page of the same statement, the two in turn, each after the
+//                      footer of the open before was let finish (…_back_to_back: five
+//                      opens in a row beside five reads in a row)
 //   list_footer_ready  open until the footer's figures are shown, beside the best plan of
 //                      the same aggregate (the task table as the outer loop)
 //   list_save_task     edit one task's money and save it with the grid shown (footer exact
@@ -23,7 +25,8 @@
 //   list_add_delete    add a task, save it, delete it, beside the INSERT and DELETE
 //   list_ctrl_end      Ctrl+End until the last row is painted, beside stepping every row
 //   list_find          a find by category subtree and date range with the screen's sort
-//                      until the first rows are painted, beside its first page
+//                      until the first rows are painted, beside its first page (in turn,
+//                      as list_first_rows; also …_back_to_back)
 // The query plans of the statements are printed ("# plan ...").
 // Usage: bench_grid [--tasks N] [--vehicles N] [--dir DIR] [--shots DIR]
 // The database is generated into DIR (default /tmp) and reused when present. With --shots
@@ -201,6 +204,11 @@ int main(int argc, char **argv)
     list.open(listSql);
     rootShot(shots, QStringLiteral("list-opened.png"));
     report("list_first_rows", ourFirst, "ms", "sqlite3_first_page_same_sql", rawFirst);
+    // As measured before: five opens back to back (each footer replaced by the next while it
+    // runs) beside the engine's read repeated back to back.
+    const double rawFirstHot = median([&] { raw.read(listSql, TQXDataset::FirstPageSize); }, 5);
+    report("list_first_rows_back_to_back", ListPath::firstRows(list, listSql, nullptr, false), "ms",
+           "sqlite3_first_page_same_sql_back_to_back", rawFirstHot);
     std::printf("# first rows: %d rows held, money footer then \"%s\"\n", list.query.loadedRowCount(),
                 qPrintable(whileComputing));
 
@@ -326,6 +334,9 @@ int main(int argc, char **argv)
     const auto [ourListFind, rawListFind] = ListPath::findFirstRowsBeside(
         list, engine, [&] { raw.read(listFind, TQXDataset::FirstPageSize); });
     report("list_find", ourListFind, "ms", "sqlite3_first_page_same_sql", rawListFind);
+    const double rawFindHot = median([&] { raw.read(listFind, TQXDataset::FirstPageSize); }, 5);
+    report("list_find_back_to_back", ListPath::findFirstRows(list, engine, false), "ms",
+           "sqlite3_first_page_same_sql_back_to_back", rawFindHot);
     grid.waitForFooters();
 
     if (!shots.isEmpty()) {

@@ -143,15 +143,15 @@ inline QString findStatement(const DatabaseEngine &engine, const QString &sort, 
 
 // Open until the first rows are painted; `whileComputing` gets the money footer as then shown.
 // Between two opens the footer of the first is let finish, as it has when a clerk opens a
-// list again.
-inline double firstRows(WorkList &list, const QString &sql, QString *whileComputing = nullptr)
+// list again (unless `settle` is false: the opens then follow each other at once).
+inline double firstRows(WorkList &list, const QString &sql, QString *whileComputing = nullptr, bool settle = true)
 {
     return median([&] {
         list.open(sql);
         list.paint();
         if (whileComputing)
             *whileComputing = list.grid->shownFooterText(QStringLiteral("WORK_MONEY"));
-    }, 5, [&] { list.grid->waitForFooters(); });
+    }, 5, settle ? std::function<void()>([&] { list.grid->waitForFooters(); }) : std::function<void()>());
 }
 
 // The same, run in turn with `reference` (the engine reading the same page on its own), each
@@ -221,12 +221,12 @@ inline double ctrlEnd(WorkList &list)
 
 // The find with the screen's sort, until its first rows are painted (the footer let finish
 // between two finds).
-inline double findFirstRows(WorkList &list, const DatabaseEngine &engine)
+inline double findFirstRows(WorkList &list, const DatabaseEngine &engine, bool settle = true)
 {
     return median([&] {
         list.open(findStatement(engine, ListSort));
         list.grid->viewport()->repaint();
-    }, 5, [&] { list.grid->waitForFooters(); });
+    }, 5, settle ? std::function<void()>([&] { list.grid->waitForFooters(); }) : std::function<void()>());
 }
 
 // The same, run in turn with `reference`, as firstRowsBeside does.
