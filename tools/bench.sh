@@ -10,7 +10,9 @@ cmake --build "$root/build" -j2
 pgdir=$(mktemp -d /tmp/ruvelo-bench-pg.XXXXXX)
 chmod 755 "$pgdir"
 trap '"$root/tools/stop-test-postgres.sh" "$pgdir/cluster"; rm -rf "$pgdir"' EXIT
-export RUVELO_BENCH_PG=$("$root/tools/start-test-postgres.sh" "$pgdir/cluster" 54339 durable)
+# (assigned apart from the export, so that a server that does not start stops the run)
+pgurl=$("$root/tools/start-test-postgres.sh" "$pgdir/cluster" 54339 durable)
+export RUVELO_BENCH_PG="$pgurl"
 # Every benchmark runs (the build folder also holds bench_*_autogen directories); the
 # command fails when any of them failed.
 failed=0
