@@ -126,6 +126,11 @@ void TCarWorkForm::layOut()
     grid.nextRow();
     b.Note = e.Edit("QXDBEdit9", "NOTE", 160, panel);
     grid.place(QStringLiteral("备注"), b.Note, 4);
+    // The box columns share the room, the two that hold a date and a time a little more:
+    // left to their own sizes, those two took it all and the plate and company boxes hid
+    // their texts.
+    for (const auto &[column, stretch] : {std::pair{1, 3}, std::pair{3, 2}, std::pair{5, 2}, std::pair{7, 3}})
+        grid.layout()->setColumnStretch(column, stretch);
 
     e.AfterEndDate = b.WorkCompany;
     e.AfterPlace = b.Man;
