@@ -142,16 +142,27 @@ inline QString findStatement(const DatabaseEngine &engine, const QString &sort, 
 // The steps, each until what the clerk waits for is painted.
 
 // Open until the first rows are painted; `whileComputing` gets the money footer as then shown.
-// Between two opens the footer of the first is let finish, as it has when a clerk opens a
-// list again (unless `settle` is false: the opens then follow each other at once).
-inline double firstRows(WorkList &list, const QString &sql, QString *whileComputing = nullptr, bool settle = true)
+inline std::function<void()> openList(WorkList &list, const QString &sql, QString *whileComputing = nullptr)
 {
-    return median([&] {
+    return [&list, sql, whileComputing] {
         list.open(sql);
         list.paint();
         if (whileComputing)
             *whileComputing = list.grid->shownFooterText(QStringLiteral("WORK_MONEY"));
-    }, 5, settle ? std::function<void()>([&] { list.grid->waitForFooters(); }) : std::function<void()>());
+    };
+}
+
+// What a clerk's pause between two opens lets finish: the footer of the first.
+inline std::function<void()> footerFinished(WorkList &list)
+{
+    return [&list] { list.grid->waitForFooters(); };
+}
+
+// The open's median, each open after the footer of the one before was let finish (unless
+// `settle` is false: the opens then follow each other at once).
+inline double firstRows(WorkList &list, const QString &sql, QString *whileComputing = nullptr, bool settle = true)
+{
+    return median(openList(list, sql, whileComputing), 5, settle ? footerFinished(list) : std::function<void()>());
 }
 
 // The same, run in turn with `reference` (the engine reading the same page on its own), each
@@ -160,12 +171,7 @@ inline double firstRows(WorkList &list, const QString &sql, QString *whileComput
 inline std::pair<double, double> firstRowsBeside(WorkList &list, const QString &sql, const std::function<void()> &reference,
                                                  QString *whileComputing = nullptr)
 {
-    return pairedMedians([&] {
-        list.open(sql);
-        list.paint();
-        if (whileComputing)
-            *whileComputing = list.grid->shownFooterText(QStringLiteral("WORK_MONEY"));
-    }, reference, 7, [&] { list.grid->waitForFooters(); });
+    return pairedMedians(openList(list, sql, whileComputing), reference, 7, footerFinished(list));
 }
 
 // Open until the footer's figures are painted.
@@ -219,24 +225,26 @@ inline double ctrlEnd(WorkList &list)
     });
 }
 
-// The find with the screen's sort, until its first rows are painted (the footer let finish
-// between two finds).
-inline double findFirstRows(WorkList &list, const DatabaseEngine &engine, bool settle = true)
+// The find with the screen's sort (its condition built as a screen builds it), until its
+// first rows are painted.
+inline std::function<void()> openFind(WorkList &list, const DatabaseEngine &engine)
 {
-    return median([&] {
+    return [&list, &engine] {
         list.open(findStatement(engine, ListSort));
         list.grid->viewport()->repaint();
-    }, 5, settle ? std::function<void()>([&] { list.grid->waitForFooters(); }) : std::function<void()>());
+    };
+}
+
+inline double findFirstRows(WorkList &list, const DatabaseEngine &engine, bool settle = true)
+{
+    return median(openFind(list, engine), 5, settle ? footerFinished(list) : std::function<void()>());
 }
 
 // The same, run in turn with `reference`, as firstRowsBeside does.
 inline std::pair<double, double> findFirstRowsBeside(WorkList &list, const DatabaseEngine &engine,
                                                      const std::function<void()> &reference)
 {
-    return pairedMedians([&] {
-        list.open(findStatement(engine, ListSort));
-        list.grid->viewport()->repaint();
-    }, reference, 7, [&] { list.grid->waitForFooters(); });
+    return pairedMedians(openFind(list, engine), reference, 7, footerFinished(list));
 }
 
 } // namespace ListPath

@@ -72,3 +72,8 @@ QString SqliteStatement::text(int column) const
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
                              sqlite3_column_bytes(m_statement, column));
 }
+
+void finalizeSqliteStatement(void *statement)
+{
+    sqlite3_finalize(static_cast<sqlite3_stmt *>(statement));
+}

@@ -19,6 +19,9 @@ QString sqliteName(const QString &identifier);
 // cannot be opened or is no database is "open failed", anything else "other".
 [[noreturn]] void raiseSqlite(sqlite3 *db, int code, const QString &what);
 
+// Finalises a statement given as void* (how DatabaseEngine::keepStatement holds it).
+void finalizeSqliteStatement(void *statement);
+
 // Runs statements that return no rows; raises on failure.
 void sqliteExecute(sqlite3 *db, const QString &sql);
 

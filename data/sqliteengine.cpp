@@ -173,7 +173,7 @@ std::optional<DataStamp> SqliteEngine::dataStamp()
             sqlite3_finalize(statement);
             return std::nullopt;
         }
-        keepStatement(pragma, statement, [](void *kept) { sqlite3_finalize(static_cast<sqlite3_stmt *>(kept)); });
+        keepStatement(pragma, statement, finalizeSqliteStatement);
     }
     std::optional<DataStamp> stamp;
     if (sqlite3_step(statement) == SQLITE_ROW)

@@ -676,7 +676,7 @@ bool TQXDataset::readSqlitePage(const QSqlDatabase &connection, Direction direct
     if (result != SQLITE_DONE && result != SQLITE_ROW)
         fail();
     if (keep && !inCache) {
-        db.keepStatement(sql, prepared, [](void *statement) { sqlite3_finalize(static_cast<sqlite3_stmt *>(statement)); });
+        db.keepStatement(sql, prepared, finalizeSqliteStatement);
         inCache = true;
     }
     return true;

@@ -18,7 +18,10 @@ RUVELO_FUZZ_SEEDS="$root/build/fuzz/seeds" QT_QPA_PLATFORM=offscreen "$root/buil
 pgdir=$(mktemp -d /tmp/ruvelo-test-pg.XXXXXX)
 chmod 755 "$pgdir"
 trap '"$root/tools/stop-test-postgres.sh" "$pgdir/cluster"; rm -rf "$pgdir"' EXIT
-export RUVELO_TEST_PG=$("$root/tools/start-test-postgres.sh" "$pgdir/cluster" 54329)
+# (assigned apart from the export, so that a server that does not start stops the run
+# instead of leaving the server tests out)
+pgurl=$("$root/tools/start-test-postgres.sh" "$pgdir/cluster" 54329)
+export RUVELO_TEST_PG="$pgurl"
 cd "$root/build"
 QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure
 # The Debian package: built, checked by lintian, and (as root, as in CI) installed and started.

@@ -66,24 +66,8 @@ def until(condition, timeout, what, since=None):
 
 
 def nodes(root, role=None, name=None):
-    """The descendants of `root`, not looking inside tables: a table of a million rows has
-    far more cells than the accessibility bus can list."""
-    found, stack = [], [root]
-    while stack:
-        node = stack.pop()
-        try:
-            children = list(node)
-        except Exception:
-            continue
-        for child in children:
-            if child is None:
-                continue
-            child_role = child.getRoleName()
-            if (role is None or child_role == role) and (name is None or child.name == name):
-                found.append(child)
-            if child_role not in ("table", "tree table", "tree"):
-                stack.append(child)
-    return found
+    """The descendants of `root`, not looking inside tables."""
+    return w.descendants(root, role, name, limit=None, leaves=("table", "tree table", "tree"))
 
 
 def showing_node(root, role=None, name=None):

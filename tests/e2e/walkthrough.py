@@ -73,10 +73,14 @@ def windows():
     return [w for w in app if w is not None and showing(w)]
 
 
-def descendants(root, role=None, name=None, limit=2000):
+def descendants(root, role=None, name=None, limit=2000, leaves=()):
+    """The nodes below root of the role and name asked for; nodes whose role is in leaves
+    are listed but not walked into (a table of a million rows has more cells than the
+    accessibility bus can list); limit caps the nodes walked (None: no cap)."""
     found, stack = [], [root]
-    while stack and limit > 0:
-        limit -= 1
+    while stack and (limit is None or limit > 0):
+        if limit is not None:
+            limit -= 1
         node = stack.pop()
         try:
             children = list(node)
@@ -85,9 +89,11 @@ def descendants(root, role=None, name=None, limit=2000):
         for child in children:
             if child is None:
                 continue
-            if (role is None or child.getRoleName() == role) and (name is None or child.name == name):
+            child_role = child.getRoleName()
+            if (role is None or child_role == role) and (name is None or child.name == name):
                 found.append(child)
-            stack.append(child)
+            if child_role not in leaves:
+                stack.append(child)
     return found
 
 
